@@ -1,0 +1,34 @@
+# The two commands that do everything on a fresh Debian 12 machine: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: play test test-sanitize bench deps build build-sanitize format clean
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+# Until the game has a window, this runs the start scene headless and says what happens.
+play: build
+	build/release/src/hordesmash
+
+test: build
+	ctest --preset release -j $(JOBS)
+
+build-sanitize: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+
+test-sanitize: build-sanitize
+	ctest --preset sanitize -j $(JOBS)
+
+bench: build
+	build/release/bench/hs_bench
+
+format:
+	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,97 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::deque<std::string> retained;
+    std::ofstream file;
+    LogLevel consoleLevel = LogLevel::Info;
+    bool consoleEnabled = true;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+const char* ToString(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.consoleEnabled && level >= s.consoleLevel) {
+        std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(message.size()),
+                     message.data());
+    }
+    if (s.file.is_open()) {
+        s.file << '[' << ToString(level) << "] " << message << '\n';
+        s.file.flush();
+    }
+    s.retained.emplace_back(message);
+    if (s.retained.size() > kRetainedLines) s.retained.pop_front();
+}
+
+void Log::SetConsoleLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    State().consoleLevel = level;
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+    std::lock_guard lock(State().mutex);
+    State().consoleEnabled = enabled;
+}
+
+bool Log::SetFile(const std::filesystem::path& path) {
+    {
+        std::lock_guard lock(State().mutex);
+        LogState& s = State();
+        if (s.file.is_open()) s.file.close();
+        if (path.empty()) return true;
+        s.file.open(path, std::ios::app);
+        if (s.file.is_open()) return true;
+    }
+    Write(LogLevel::Error, "cannot open the log file " + path.string());
+    return false;
+}
+
+std::vector<std::string> Log::Tail(std::size_t count) {
+    std::lock_guard lock(State().mutex);
+    const auto& r = State().retained;
+    const std::size_t n = count < r.size() ? count : r.size();
+    return {r.end() - static_cast<std::ptrdiff_t>(n), r.end()};
+}
+
+bool Log::Contains(std::string_view text) { return Count(text) > 0; }
+
+std::size_t Log::Count(std::string_view text) {
+    std::lock_guard lock(State().mutex);
+    std::size_t n = 0;
+    for (const auto& line : State().retained) {
+        if (line.find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+void Log::ClearMemory() {
+    std::lock_guard lock(State().mutex);
+    State().retained.clear();
+}
+
+}  // namespace engine
