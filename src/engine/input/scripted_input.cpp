@@ -2,17 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/overloaded.h"
+
 namespace engine {
-namespace {
-
-template <typename... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
-template <typename... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-}  // namespace
 
 void ScriptedInput::KeyDown(Key key) {
     events_.emplace_back(KeyEvent{key, true});

@@ -1,0 +1,112 @@
+#pragma once
+// The engine: one world with its scenes, input, prefs, app services and audio listener, and the
+// frame loop that drives them. Game code reaches the running engine through the shortcuts at the
+// end of this header (engine::Prefs(), engine::Scenes(), engine::Find(...)).
+//
+//   engine::Engine game({.assetsDir = "assets", .dataDir = dataDir});
+//   if (!game.Open(error)) ...;
+//   game.Scenes().LoadNow(0);
+//   for (;;) game.Step(1.0 / 60.0);
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/app/app.h"
+#include "engine/app/network_reachability.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/scene/asset_store.h"
+#include "engine/scene/scene_manager.h"
+
+namespace engine {
+
+struct EngineSettings {
+    std::filesystem::path assetsDir = "assets";
+    // Where the prefs and the log live; empty means the user's data folder.
+    std::filesystem::path dataDir;
+    // Headless runs have no window and no audio device, a fixed frame time and loads that
+    // complete the same way every run.
+    bool headless = true;
+    double frameTime = 1.0 / 60.0;
+    // Reachability to report instead of the system's (the --network flag).
+    std::optional<NetworkReachability> network;
+    // Print the log on the console as well.
+    bool consoleLog = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; asserts that one exists.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // Reads the build list. False with `error` naming the file and the place.
+    bool Open(std::string& error);
+
+    const EngineSettings& Settings() const { return settings_; }
+    World& GetWorld() { return *world_; }
+    SceneManager& Scenes() { return *scenes_; }
+    AssetStore& Assets() { return *assets_; }
+    Input& GetInput() { return *input_; }
+    ScriptedInput& Scripted() { return *scripted_; }
+    PrefStore& Prefs() { return *prefs_; }
+    App& GetApp() { return *app_; }
+    AudioListener& Audio() { return audio_; }
+
+    // One frame of `unscaledSeconds`; see engine.cpp for the order of its steps.
+    void Step(double unscaledSeconds);
+    // One frame of the settings' fixed frame time.
+    void Step() { Step(frameTime_); }
+    void SetFrameTime(double seconds) { frameTime_ = seconds; }
+    double FrameTime() const { return frameTime_; }
+
+    // Hooks for modules that arrive later: the physics step after each fixed step's
+    // FixedUpdate calls, and drawing at the end of the frame.
+    void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
+    void SetRender(std::function<void()> render) { render_ = std::move(render); }
+
+    // The app goes to the background or is about to quit: the prefs are saved now.
+    void OnBackground();
+
+private:
+    EngineSettings settings_;
+    double frameTime_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<AssetStore> assets_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<ScriptedInput> scripted_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<App> app_;
+    AudioListener audio_;
+    std::function<void(float)> physicsStep_;
+    std::function<void()> render_;
+};
+
+// ----- Shortcuts to the running engine, for game code -------------------------------------------
+World& GetWorld();
+Time& GetTime();
+SceneManager& Scenes();
+Input& GetInput();
+PrefStore& Prefs();
+App& GetApp();
+AudioListener& Audio();
+// The first active object with this name or path, or tag.
+SceneObject* Find(std::string_view nameOrPath);
+SceneObject* FindWithTag(std::string_view tag);
+void Destroy(SceneObject& object, double delaySeconds = 0.0);
+void DontDestroyOnLoad(SceneObject& object);
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// What a field needs from the scene loader while its value is read from scene data: the objects,
+// components and templates that the data refers to by id or name. Loading runs in two passes:
+// validation (off the main thread, no objects exist yet: `target` pointers are null and only
+// checks are made) and application (objects exist; references resolve to them).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SceneObject;
+class Component;
+struct TemplateData;
+
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+
+    // True in the validation pass.
+    virtual bool Validating() const = 0;
+    // The object with this id in the same file. Validation only checks that the id exists and
+    // leaves `out` null. False, with `error` filled, when there is no such id.
+    virtual bool ResolveObject(std::string_view id, SceneObject*& out, std::string& error) = 0;
+    // The component of `typeName` on the object with this id (the first one, when there are
+    // several). An empty typeName means `fallbackTypeName`, the field's own component type.
+    virtual bool ResolveComponent(std::string_view id, std::string_view typeName, Component*& out,
+                                  std::string& error) = 0;
+    // A template by name, loaded (and cached) on first use.
+    virtual bool ResolveTemplate(std::string_view name, std::shared_ptr<const TemplateData>& out,
+                                 std::string& error) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+#pragma once
+// The type registry: each component type (and each plain record type used in fields) lists its
+// editor fields, its public methods callable by name and its process-wide values. Scene files
+// name types, fields and methods through it; buttons, toggles and delayed calls call methods
+// through it; the automation reads and writes every field and value as text.
+//
+//   class Spinner : public engine::Component { public: float speed = 90; void Reverse(); ... };
+//   HS_REGISTER_TYPE(Spinner) {
+//       type.Field("speed", &Spinner::speed);
+//       type.Method("Reverse", &Spinner::Reverse);
+//   }
+//
+// Methods callable by name take nothing, an int, a bool, a float or a string; what they return
+// is ignored. Process-wide values are static members: `type.Static("count", &Spinner::count)`.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/field_codec.h"
+
+namespace engine {
+
+enum class ArgKind { None, Int, Bool, Float, String };
+using MethodArg = std::variant<std::monostate, std::int32_t, bool, float, std::string>;
+
+const char* ToString(ArgKind kind);
+// Reads a method argument of `kind` from text; false with `error` when it does not parse.
+bool ParseMethodArg(ArgKind kind, std::string_view text, MethodArg& out, std::string& error);
+// Reads a method argument from scene data (a JSON value of the kind's type).
+bool MethodArgFromJson(ArgKind kind, const Json& j, MethodArg& out, std::string& error);
+
+struct FieldInfo {
+    std::string name;
+    std::string kind;  // "int", "array", ... for messages
+    // `target` is the component (or record) to set; null in the validation pass.
+    std::function<bool(void* target, const Json& value, LoadContext& ctx, std::string& error)>
+        fromJson;
+    std::function<std::string(const void* target)> toText;
+    std::function<bool(void* target, std::string_view text, std::string& error)> fromText;
+    // For arrays: the number of elements and one element as text. Empty for other fields.
+    std::function<std::size_t(const void* target)> size;
+    std::function<std::string(const void* target, std::size_t index)> elementText;
+    // For references (and arrays of them): the object referred to, or null. `index` picks an
+    // array element. Empty for fields that refer to nothing.
+    std::function<SceneObject*(const void* target, std::optional<std::size_t> index)> referenced;
+};
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component& target, const MethodArg& arg)> invoke;
+};
+
+struct StaticInfo {
+    std::string name;
+    std::string kind;
+    std::function<std::string()> toText;
+    std::function<bool(std::string_view text, std::string& error)> fromText;
+    std::function<void()> reset;  // back to the value it had when the program started
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index cppType = std::type_index(typeid(void));
+    // Makes a fresh component; empty for records.
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    std::vector<StaticInfo> statics;
+
+    bool IsComponent() const { return static_cast<bool>(create); }
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
+    const StaticInfo* FindStatic(std::string_view staticName) const;
+};
+
+template <class T>
+class TypeBuilder;
+
+class Registry {
+public:
+    static Registry& Instance();
+
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return types_; }
+
+    // Describes T under `name`; `describe` adds its fields, methods and statics.
+    template <class T>
+    bool Register(std::string name, void (*describe)(TypeBuilder<T>&));
+
+    // Puts every process-wide value back to its starting value (a new process, for tests).
+    void ResetStatics() const;
+
+private:
+    TypeInfo& Add(std::string name, std::type_index type);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class V>
+    TypeBuilder& Field(std::string name, V T::*member);
+    template <class R, class... A>
+    TypeBuilder& Method(std::string name, R (T::*method)(A...));
+    template <class R, class... A>
+    TypeBuilder& Method(std::string name, R (T::*method)(A...) const);
+    template <class V>
+    TypeBuilder& Static(std::string name, V* value);
+
+private:
+    TypeInfo& info_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Implementation of the templates.
+
+namespace detail {
+
+template <class A>
+constexpr ArgKind ArgKindOf() {
+    using D = std::decay_t<A>;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<D, std::int32_t>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return ArgKind::String;
+    else
+        static_assert(sizeof(A) == 0, "methods callable by name take int, bool, float or string");
+}
+
+void ReportArgumentMismatch(const Component& target, ArgKind wanted);
+
+}  // namespace detail
+
+template <class T>
+bool Registry::Register(std::string name, void (*describe)(TypeBuilder<T>&)) {
+    TypeInfo& info = Add(std::move(name), std::type_index(typeid(T)));
+    if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>) {
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
+    }
+    TypeBuilder<T> builder(info);
+    describe(builder);
+    return true;
+}
+
+template <class T>
+template <class V>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V T::*member) {
+    using Codec = FieldCodec<V>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = Codec::kName;
+    f.fromJson = [member](void* target, const Json& j, LoadContext& ctx, std::string& error) {
+        if (!target) {
+            V scratch{};
+            return Codec::FromJson(scratch, j, ctx, error);
+        }
+        return Codec::FromJson(static_cast<T*>(target)->*member, j, ctx, error);
+    };
+    f.toText = [member](const void* target) {
+        return Codec::ToText(static_cast<const T*>(target)->*member);
+    };
+    f.fromText = [member](void* target, std::string_view text, std::string& error) {
+        return Codec::FromText(static_cast<T*>(target)->*member, text, error);
+    };
+    if constexpr (requires(V v) {
+                      v.size();
+                      v[0];
+                      typename V::value_type;
+                  } &&
+                  !std::is_same_v<V, std::string>) {
+        using E = typename V::value_type;
+        f.size = [member](const void* target) {
+            return (static_cast<const T*>(target)->*member).size();
+        };
+        f.elementText = [member](const void* target, std::size_t i) {
+            const V& v = static_cast<const T*>(target)->*member;
+            return i < v.size() ? FieldCodec<E>::ToText(v[i]) : std::string("<out of range>");
+        };
+        if constexpr (HasReferenced<E>::value) {
+            f.referenced = [member](const void* target,
+                                    std::optional<std::size_t> i) -> SceneObject* {
+                const V& v = static_cast<const T*>(target)->*member;
+                if (!i || *i >= v.size()) return nullptr;
+                return FieldCodec<E>::Referenced(v[*i]);
+            };
+        }
+    } else if constexpr (HasReferenced<V>::value) {
+        f.referenced = [member](const void* target, std::optional<std::size_t>) {
+            return Codec::Referenced(static_cast<const T*>(target)->*member);
+        };
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class T>
+template <class R, class... A>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, R (T::*method)(A...)) {
+    static_assert(sizeof...(A) <= 1, "methods callable by name take at most one argument");
+    MethodInfo m;
+    m.name = std::move(name);
+    if constexpr (sizeof...(A) == 0) {
+        m.arg = ArgKind::None;
+        m.invoke = [method](Component& c, const MethodArg&) { (static_cast<T&>(c).*method)(); };
+    } else {
+        using First = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+        m.arg = detail::ArgKindOf<First>();
+        m.invoke = [method](Component& c, const MethodArg& arg) {
+            if (const First* value = std::get_if<First>(&arg)) {
+                (static_cast<T&>(c).*method)(*value);
+            } else {
+                detail::ReportArgumentMismatch(c, detail::ArgKindOf<First>());
+            }
+        };
+    }
+    info_.methods.push_back(std::move(m));
+    return *this;
+}
+
+template <class T>
+template <class R, class... A>
+TypeBuilder<T>& TypeBuilder<T>::Method(std::string name, R (T::*method)(A...) const) {
+    // A const method is called the same way; drop the qualifier through a forwarding lambda.
+    static_assert(sizeof...(A) == 0, "const methods callable by name take no argument");
+    MethodInfo m;
+    m.name = std::move(name);
+    m.invoke = [method](Component& c, const MethodArg&) { (static_cast<T&>(c).*method)(); };
+    info_.methods.push_back(std::move(m));
+    return *this;
+}
+
+template <class T>
+template <class V>
+TypeBuilder<T>& TypeBuilder<T>::Static(std::string name, V* value) {
+    using Codec = FieldCodec<V>;
+    StaticInfo s;
+    s.name = std::move(name);
+    s.kind = Codec::kName;
+    s.toText = [value] { return Codec::ToText(*value); };
+    s.fromText = [value](std::string_view text, std::string& error) {
+        return Codec::FromText(*value, text, error);
+    };
+    s.reset = [value, initial = *value] { *value = initial; };
+    info_.statics.push_back(std::move(s));
+    return *this;
+}
+
+}  // namespace engine
+
+// Registers a type under its own name. Use it in the .cpp of the type, in the type's namespace.
+#define HS_REGISTER_TYPE(Type)                                                    \
+    static void HsDescribe_##Type(::engine::TypeBuilder<Type>& type);             \
+    [[maybe_unused]] static const bool hsRegistered_##Type =                      \
+        ::engine::Registry::Instance().Register<Type>(#Type, &HsDescribe_##Type); \
+    static void HsDescribe_##Type([[maybe_unused]] ::engine::TypeBuilder<Type>& type)

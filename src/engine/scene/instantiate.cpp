@@ -1,0 +1,151 @@
+#include "engine/scene/instantiate.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/load_context.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/scene/asset_store.h"
+#include "engine/scene/scene_data.h"
+
+namespace engine {
+namespace {
+
+// The application pass: references resolve to the objects just made from the same data.
+class ApplyContext : public LoadContext {
+public:
+    ApplyContext(const TemplateData& data, const std::vector<SceneObject*>& objects)
+        : data_(data), objects_(objects) {}
+
+    bool Validating() const override { return false; }
+
+    bool ResolveObject(std::string_view id, SceneObject*& out, std::string& error) override {
+        auto it = data_.indexById.find(std::string(id));
+        if (it == data_.indexById.end()) {
+            error = fmt::format("no object with id \"{}\"", id);
+            return false;
+        }
+        out = objects_[static_cast<std::size_t>(it->second)];
+        return true;
+    }
+
+    bool ResolveComponent(std::string_view id, std::string_view typeName, Component*& out,
+                          std::string& error) override {
+        SceneObject* object = nullptr;
+        if (!ResolveObject(id, object, error)) return false;
+        if (typeName.empty()) {
+            out = object->Components().empty() ? nullptr : object->Components().front().get();
+        } else {
+            const TypeInfo* type = Registry::Instance().Find(typeName);
+            out = type ? object->GetComponent(*type) : nullptr;
+        }
+        if (!out) {
+            error = fmt::format("object \"{}\" has no {} component", id,
+                                typeName.empty() ? "" : typeName);
+            return false;
+        }
+        return true;
+    }
+
+    bool ResolveTemplate(std::string_view name, std::shared_ptr<const TemplateData>& out,
+                         std::string& error) override {
+        // Checking the data loaded every template it names, so this is a lookup in the cache.
+        AssetStore* assets = AssetStore::Current();
+        out = assets ? assets->LoadTemplate(name, error) : nullptr;
+        if (!assets) error = "no asset store is open";
+        return out != nullptr;
+    }
+
+private:
+    const TemplateData& data_;
+    const std::vector<SceneObject*>& objects_;
+};
+
+}  // namespace
+
+std::vector<SceneObject*> BuildObjects(World& world, const TemplateData& data, int sceneId,
+                                       std::string& error, const RootPlacement* placement) {
+    std::vector<SceneObject*> objects;
+    objects.reserve(data.objects.size());
+    for (const ObjectData& o : data.objects) {
+        Transform* parent =
+            o.parent >= 0 ? &objects[static_cast<std::size_t>(o.parent)]->transform : nullptr;
+        SceneObject& object = world.CreateObject(o.name, sceneId, parent, /*place=*/false);
+        object.SetTag(o.tag);
+        object.SetLayer(o.layer);
+        object.SetActive(o.active);
+        if (placement && !parent) {
+            object.transform.SetLocalPosition(placement->position);
+            object.transform.SetLocalRotation(placement->rotation);
+        } else {
+            object.transform.SetLocalPosition(o.position);
+            object.transform.SetLocalEulerAngles(o.rotation);
+        }
+        object.transform.SetLocalScale(o.scale);
+        for (const ComponentData& c : o.components)
+            world.AddComponent(object, *c.type);
+        objects.push_back(&object);
+    }
+    ApplyContext ctx(data, objects);
+    for (std::size_t i = 0; i < data.objects.size(); ++i) {
+        const ObjectData& o = data.objects[i];
+        for (std::size_t c = 0; c < o.components.size(); ++c) {
+            const ComponentData& cd = o.components[c];
+            Component& component = *objects[i]->Components()[c];
+            for (auto it = cd.fields.begin(); it != cd.fields.end(); ++it) {
+                const FieldInfo* field = cd.type->FindField(it.key());
+                std::string problem;
+                if (field && field->fromJson(&component, it.value(), ctx, problem)) continue;
+                error = fmt::format("{}: object \"{}\" (id \"{}\"), component {}, field \"{}\": {}",
+                                    data.file, o.name, o.id, cd.type->name, it.key(),
+                                    field ? problem : "unknown field");
+                for (SceneObject* made : objects) {
+                    if (!made->transform.Parent()) world.DestroyImmediate(*made);
+                }
+                return {};
+            }
+        }
+    }
+    world.Place(objects);
+    for (std::size_t i = 0; i < data.objects.size(); ++i) {
+        if (data.objects[i].persistent && data.objects[i].parent < 0 &&
+            world.Resolve(objects[i]->Id())) {
+            world.DontDestroyOnLoad(*objects[i]);
+        }
+    }
+    return objects;
+}
+
+SceneObject* Instantiate(const ObjectTemplate& source, const Vector3& position,
+                         const Quaternion& rotation) {
+    World* world = World::Current();
+    if (!source || !world) {
+        Log::Error("Instantiate was given an empty template");
+        return nullptr;
+    }
+    const TemplateData& data = *source.Data();
+    std::string error;
+    // The root is placed before anything wakes, so Awake already sees the final position.
+    const RootPlacement placement{position, rotation};
+    std::vector<SceneObject*> objects =
+        BuildObjects(*world, data, world->ActiveSceneId(), error, &placement);
+    if (objects.empty()) {
+        Log::Error(error.empty() ? fmt::format("template \"{}\" is empty", data.name) : error);
+        return nullptr;
+    }
+    for (SceneObject* o : objects) {
+        if (!o->transform.Parent()) return o;
+    }
+    return objects.front();
+}
+
+SceneObject* Instantiate(const ObjectTemplate& source) {
+    if (!source) return Instantiate(source, {}, {});
+    for (const ObjectData& o : source.Data()->objects) {
+        if (o.parent < 0) return Instantiate(source, o.position, QuaternionFromEuler(o.rotation));
+    }
+    return nullptr;
+}
+
+}  // namespace engine

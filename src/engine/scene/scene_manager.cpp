@@ -1,0 +1,153 @@
+#include "engine/scene/scene_manager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/asset_store.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/scene_data.h"
+
+namespace engine {
+namespace {
+
+constexpr float kParkedProgress = 0.9f;
+
+}  // namespace
+
+AsyncSceneLoad::~AsyncSceneLoad() {
+    if (worker_.joinable()) worker_.join();
+}
+
+SceneManager::SceneManager(World& world, AssetStore& assets) : world_(world), assets_(assets) {}
+
+SceneManager::~SceneManager() = default;
+
+int SceneManager::SceneCountInBuildSettings() const {
+    return static_cast<int>(assets_.BuildList().size());
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string name, bool async) {
+    auto load = std::make_shared<AsyncSceneLoad>();
+    load->sceneName_ = std::move(name);
+    load->buildIndex_ = buildIndex;
+    if (buildIndex < 0) {
+        load->failed_ = true;
+        return load;
+    }
+    if (async) {
+        // The worker only reads files and the registry; nothing of the world is touched off the
+        // main thread.
+        AsyncSceneLoad* raw = load.get();
+        load->worker_ = std::thread([raw, &assets = assets_, buildIndex] {
+            raw->workerProgress_ = 0.1f;
+            std::string error;
+            auto data = assets.LoadScene(buildIndex, error);
+            {
+                std::lock_guard lock(raw->resultMutex_);
+                raw->result_ = std::move(data);
+                raw->error_ = std::move(error);
+            }
+            raw->workerProgress_ = kParkedProgress;
+            raw->workerFinished_ = true;
+        });
+    } else {
+        std::string error;
+        load->result_ = assets_.LoadScene(buildIndex, error);
+        load->error_ = std::move(error);
+        load->workerProgress_ = kParkedProgress;
+        load->workerFinished_ = true;
+    }
+    pending_.push_back(load);
+    return load;
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+    const auto index = assets_.BuildIndexOf(name);
+    if (!index) {
+        Log::Error(fmt::format("scene \"{}\" is not in the build list", name));
+        return false;
+    }
+    return LoadScene(*index);
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
+        Log::Error(fmt::format("there is no scene at build index {}", buildIndex));
+        return false;
+    }
+    Begin(buildIndex, assets_.BuildList()[static_cast<std::size_t>(buildIndex)].name, false);
+    return true;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
+    const auto index = assets_.BuildIndexOf(name);
+    if (!index) {
+        Log::Error(fmt::format("scene \"{}\" is not in the build list", name));
+        return Begin(-1, std::string(name), true);
+    }
+    return Begin(*index, std::string(name), true);
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
+        Log::Error(fmt::format("there is no scene at build index {}", buildIndex));
+        return Begin(-1, fmt::format("#{}", buildIndex), true);
+    }
+    return Begin(buildIndex, assets_.BuildList()[static_cast<std::size_t>(buildIndex)].name, true);
+}
+
+void SceneManager::RunLoadStep() {
+    // Loads are handled in the order they were asked for; each activation replaces the scene.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const std::shared_ptr<AsyncSceneLoad> load = pending_[i];
+        if (load->failed_ || load->done_) continue;
+        if (deterministic_ && load->worker_.joinable()) load->worker_.join();
+        load->progress_ = load->workerProgress_.load();
+        if (!load->workerFinished_) continue;
+        if (load->worker_.joinable()) load->worker_.join();
+        if (!load->result_) {
+            Log::Error(
+                fmt::format("scene \"{}\" cannot be loaded: {}", load->sceneName_, load->error_));
+            load->failed_ = true;
+            continue;
+        }
+        if (!load->allowActivation_) continue;
+        Activate(*load);
+    }
+    std::erase_if(pending_, [](const auto& l) { return l->done_ || l->failed_; });
+}
+
+bool SceneManager::Activate(AsyncSceneLoad& load) {
+    // The old scene goes first, so that finders in the new scene's Awake see only the new one
+    // (and the persistent objects).
+    if (active_.id != 0) world_.UnloadScene(active_.id);
+    const int sceneId = nextSceneId_++;
+    active_ = {load.sceneName_, load.buildIndex_, sceneId};
+    world_.SetActiveSceneId(sceneId);
+    std::string error;
+    std::vector<SceneObject*> objects = BuildObjects(world_, *load.result_, sceneId, error);
+    if (objects.empty() && !load.result_->objects.empty()) {
+        Log::Error(fmt::format("scene \"{}\" cannot be built: {}", load.sceneName_, error));
+    }
+    load.progress_ = 1.0f;
+    load.done_ = true;
+    load.result_.reset();
+    Log::Info(
+        fmt::format("scene \"{}\" (build index {}) loaded", active_.name, active_.buildIndex));
+    return true;
+}
+
+bool SceneManager::LoadNow(std::string_view name) {
+    if (!LoadScene(name)) return false;
+    RunLoadStep();
+    return active_.name == name;
+}
+
+bool SceneManager::LoadNow(int buildIndex) {
+    if (!LoadScene(buildIndex)) return false;
+    RunLoadStep();
+    return active_.buildIndex == buildIndex;
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// Loading scenes: immediate and asynchronous loads, the progress that parks at 0.9, activation,
+// templates, and unknown names.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/engine_fixture.h"
+#include "common/probe.h"
+#include "engine/core/log.h"
+#include "engine/scene/instantiate.h"
+
+namespace test {
+namespace {
+
+class SceneManagerTest : public EngineTest {};
+
+TEST_F(SceneManagerTest, ImmediateLoadHappensAtTheEndOfTheFrame) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
+    EXPECT_EQ(engine->Scenes().ActiveScene().name, "Basic");
+    EXPECT_EQ(engine->Scenes().ActiveScene().buildIndex, 0);
+    ASSERT_TRUE(engine->Scenes().LoadScene(1));
+    EXPECT_EQ(engine->Scenes().ActiveScene().name, "Basic") << "not before the frame's end";
+    Frames(1);
+    EXPECT_EQ(engine->Scenes().ActiveScene().name, "Other");
+    EXPECT_EQ(Object("A"), nullptr);
+    EXPECT_NE(Object("X"), nullptr);
+}
+
+TEST_F(SceneManagerTest, AsyncLoadParksAtNineTenthsUntilActivationIsAllowed) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
+    auto load = engine->Scenes().LoadSceneAsync("Other");
+    load->SetAllowSceneActivation(false);
+    EXPECT_EQ(load->Progress(), 0.0f);
+    EXPECT_FALSE(load->IsDone());
+    for (int i = 0; i < 5; ++i) {
+        Frames(1);
+        EXPECT_EQ(load->Progress(), 0.9f) << "frame " << i;
+        EXPECT_FALSE(load->IsDone());
+        EXPECT_EQ(engine->Scenes().ActiveScene().name, "Basic");
+    }
+    load->SetAllowSceneActivation(true);
+    Frames(1);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_EQ(load->Progress(), 1.0f);
+    EXPECT_EQ(engine->Scenes().ActiveScene().name, "Other");
+    EXPECT_NE(Object("X"), nullptr);
+}
+
+TEST_F(SceneManagerTest, AsyncLoadWithActivationAllowedCompletesInTheNextLoadStep) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
+    auto load = engine->Scenes().LoadSceneAsync(2);
+    Frames(1);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_EQ(engine->Scenes().ActiveScene().buildIndex, 2);
+}
+
+TEST_F(SceneManagerTest, UnknownSceneIsLoggedByNameAndItsLoadNeverCompletes) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
+    EXPECT_FALSE(engine->Scenes().LoadScene("Nowhere"));
+    auto load = engine->Scenes().LoadSceneAsync("Nowhere Else");
+    Frames(3);
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_EQ(load->Progress(), 0.0f);
+    EXPECT_TRUE(engine::Log::Contains("scene \"Nowhere\" is not in the build list"));
+    EXPECT_TRUE(engine::Log::Contains("scene \"Nowhere Else\" is not in the build list"));
+    EXPECT_EQ(engine->Scenes().ActiveScene().name, "Basic");
+}
+
+TEST_F(SceneManagerTest, TemplateInstantiatesAtTheGivenPlacementWithItsOwnReferences) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Other"));
+    Frames(1);
+    auto* spawner = ComponentOn<Spawner>("Spawner");
+    ASSERT_TRUE(spawner->spawned);
+    engine::SceneObject& crate = *spawner->spawned;
+    EXPECT_EQ(crate.transform.Position(), engine::Vector3(1, 0, 0));
+    EXPECT_EQ(crate.Tag(), "Crate");
+    engine::SceneObject* lid =
+        crate.transform.Find("Lid") ? &crate.transform.Find("Lid")->Object() : nullptr;
+    ASSERT_NE(lid, nullptr);
+    EXPECT_EQ(lid->transform.Position(), engine::Vector3(1, 1, 0));
+    EXPECT_EQ(crate.GetComponent<Probe>()->other.Get(), lid) << "refs point into the new copy";
+    // A second copy is a different object with its own lid.
+    engine::SceneObject* second = engine::Instantiate(spawner->crate);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->transform.Position(), engine::Vector3(5, 5, 5));
+    EXPECT_NE(second->GetComponent<Probe>()->other.Get(), lid);
+    EXPECT_EQ(second->SceneId(), engine->Scenes().ActiveScene().id);
+}
+
+TEST_F(SceneManagerTest, FindingSeesActiveObjectsOnly) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
+    EXPECT_EQ(engine::Find("A"), Object("A"));
+    EXPECT_EQ(engine::Find("A/C"), Object("A/C"));
+    EXPECT_EQ(engine::Find("C"), Object("A/C")) << "a bare name finds children too";
+    EXPECT_EQ(engine::Find("B"), nullptr) << "inactive";
+    EXPECT_EQ(engine::Find("B/D"), nullptr) << "its parent is inactive";
+    EXPECT_EQ(engine::FindWithTag("Player"), Object("A"));
+    Object("A")->SetActive(false);
+    EXPECT_EQ(engine::FindWithTag("Player"), nullptr);
+    EXPECT_EQ(engine::Find("C"), nullptr);
+}
+
+}  // namespace
+}  // namespace test
