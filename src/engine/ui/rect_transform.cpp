@@ -1,0 +1,66 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+RectTransform* RectTransform::ParentRect() const {
+    const Transform* parent = GetTransform().Parent();
+    return parent ? parent->Object().GetComponent<RectTransform>() : nullptr;
+}
+
+Vector2 RectTransform::Size() const {
+    if (const RectTransform* parent = ParentRect()) {
+        return sizeDelta + parent->Size() * (anchorMax - anchorMin);
+    }
+    if (const Canvas* canvas = GetObject().GetComponent<Canvas>()) {
+        return canvas->referenceResolution;
+    }
+    return sizeDelta;
+}
+
+Vector2 RectTransform::AnchorOffset() const {
+    const RectTransform* parent = ParentRect();
+    if (!parent) return Vector2(0.0f);
+    const Vector2 reference = anchorMin + (anchorMax - anchorMin) * pivot;
+    return parent->Size() * (reference - parent->pivot);
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 position) {
+    anchoredPosition = position;
+    ApplyAnchoredPosition();
+}
+
+void RectTransform::ApplyAnchoredPosition() {
+    Transform& transform = GetTransform();
+    const Vector2 local = anchoredPosition + AnchorOffset();
+    transform.SetLocalPosition({local.x, local.y, transform.LocalPosition().z});
+    applied_ = anchoredPosition;
+}
+
+Vector3 RectTransform::WorldPosition() const {
+    return GetTransform().Position();
+}
+
+// Scene loading sets every field before anything wakes, so the parents' sizes are final here.
+void RectTransform::Awake() {
+    ApplyAnchoredPosition();
+}
+
+// Catches values written straight into the field (the automation does, game code may).
+void RectTransform::LateUpdate() {
+    if (anchoredPosition != applied_) ApplyAnchoredPosition();
+}
+
+HS_REGISTER_TYPE(RectTransform) {
+    type.Field("anchorMin", &RectTransform::anchorMin);
+    type.Field("anchorMax", &RectTransform::anchorMax);
+    type.Field("pivot", &RectTransform::pivot);
+    type.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    type.Field("sizeDelta", &RectTransform::sizeDelta);
+    type.Method("ApplyAnchoredPosition", &RectTransform::ApplyAnchoredPosition);
+}
+
+}  // namespace engine
