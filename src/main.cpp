@@ -1,2 +1,102 @@
-// Placeholder until the runner lands.
-int main() { return 0; }
+// Horde Smash: the game's entry point. Windowed runs arrive with the renderer; until then every
+// run is headless: the start scene runs for a number of frames (saying what it loads), or an
+// automation script drives the run.
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/app/command_line.h"
+#include "engine/app/engine.h"
+#include "engine/automation/script_runner.h"
+#include "engine/core/log.h"
+#include "version.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitBadInput = 2;
+constexpr int kDefaultHeadlessFrames = 600;
+
+// --assets, else ./assets when it holds a build list, else the repository this was built from.
+std::filesystem::path FindAssets(const std::string& flag) {
+    if (!flag.empty()) return flag;
+    if (std::filesystem::exists("assets/build.json")) return "assets";
+    return HS_SOURCE_ASSETS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::CommandLine options;
+    std::string error;
+    if (!engine::ParseCommandLine({argv + 1, argv + argc}, options, error)) {
+        std::cerr << "hordesmash: " << error << "\n";
+        return kExitBadInput;
+    }
+    if (options.help) {
+        std::cout << engine::HelpText();
+        return kExitOk;
+    }
+    if (options.version) {
+        std::cout << "Horde Smash " << HS_VERSION << "\n";
+        return kExitOk;
+    }
+    if (!options.headless) {
+        std::cout << "Horde Smash " << HS_VERSION
+                  << ": the window is not built yet; running the start scene headless.\n";
+    }
+    if (options.autopilot) {
+        std::cerr << "hordesmash: --autopilot is not available yet\n";
+        return kExitBadInput;
+    }
+
+    engine::EngineSettings settings;
+    settings.assetsDir = FindAssets(options.assetsDir);
+    settings.dataDir = options.dataDir;
+    settings.headless = true;
+    settings.frameTime = options.frameTime;
+    settings.network = options.network;
+    engine::Log::SetConsoleLevel(options.quiet ? engine::LogLevel::Warning
+                                               : engine::LogLevel::Info);
+    engine::Engine game(settings);
+
+    // Bad data stops the run before anything of it runs, with every problem named.
+    if (!game.Open(error)) {
+        std::cerr << "hordesmash: " << error << "\n";
+        return kExitBadInput;
+    }
+    std::vector<std::string> problems;
+    if (!game.Assets().ValidateAll(problems)) {
+        for (const auto& p : problems)
+            std::cerr << "hordesmash: " << p << "\n";
+        return kExitBadInput;
+    }
+
+    if (!options.script.empty()) {
+        engine::automation::ScriptError scriptError;
+        auto script = engine::automation::LoadScript(options.script, scriptError);
+        engine::automation::ScriptRunner runner(game, std::cout);
+        if (!script || !runner.Validate(*script, scriptError)) {
+            std::cerr << scriptError.Format() << "\n";
+            return kExitBadInput;
+        }
+        if (!options.scene.empty() && !game.Scenes().LoadNow(options.scene)) return kExitBadInput;
+        return runner.Run(*script);
+    }
+
+    const bool loaded =
+        options.scene.empty() ? game.Scenes().LoadNow(0) : game.Scenes().LoadNow(options.scene);
+    if (!loaded) return kExitBadInput;
+    const int frames = options.frames.value_or(kDefaultHeadlessFrames);
+    for (int i = 0; i < frames && !game.GetApp().QuitRequested(); ++i)
+        game.Step();
+    engine::Log::Info(fmt::format("ran {} frames ({:.3f} s of game time); the scene is \"{}\"",
+                                  game.GetWorld().GetTime().FrameCount(),
+                                  game.GetWorld().GetTime().GameTime(),
+                                  game.Scenes().ActiveScene().name));
+    return kExitOk;
+}

@@ -1,0 +1,97 @@
+#include "engine/app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+std::string HelpText() {
+    return R"(Usage: hordesmash [options]
+
+  --headless             no window and no audio device; a fixed frame time, repeatable runs
+  --offscreen            a hidden window (for screenshots in CI)
+  --script FILE          run an automation script; nothing is loaded until the script's `load`
+                         (exit 0: every expect held, 1: one failed, 2: malformed script or data)
+  --data-dir DIR         keep the prefs and the log in DIR (default: the user's data folder)
+  --assets DIR           read the build list, scenes and templates from DIR
+                         (default: ./assets, else the repository this binary was built from)
+  --scene NAME           start with this scene instead of build index 0
+  --frames N             without a script: run N frames, then quit (headless default 600)
+  --dt SECONDS           the fixed frame time of headless runs (default 0.016667)
+  --network none|carrier|lan
+                         report this network reachability instead of the system's
+  --autopilot            a bot drives the player's character at the creatures
+  --quiet                print only warnings and errors
+  --help                 this text
+  --version              the game's version
+)";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = fmt::format("{} needs a value", a);
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--offscreen") {
+            out.offscreen = true;
+        } else if (a == "--autopilot") {
+            out.autopilot = true;
+        } else if (a == "--quiet") {
+            out.quiet = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(out.assetsDir)) return false;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            int n = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            if (ec != std::errc() || p != v.data() + v.size() || n < 0) {
+                error = fmt::format("--frames needs a whole number >= 0, got \"{}\"", v);
+                return false;
+            }
+            out.frames = n;
+        } else if (a == "--dt") {
+            if (!value(v)) return false;
+            double s = 0;
+            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+            if (ec != std::errc() || p != v.data() + v.size() || !(s > 0.0) || s > 1.0) {
+                error = fmt::format("--dt needs seconds above 0 and at most 1, got \"{}\"", v);
+                return false;
+            }
+            out.frameTime = s;
+        } else if (a == "--network") {
+            if (!value(v)) return false;
+            out.network = ParseReachability(v);
+            if (!out.network) {
+                error = fmt::format("--network takes none, carrier or lan, got \"{}\"", v);
+                return false;
+            }
+        } else {
+            error = fmt::format("unknown option \"{}\" (see --help)", a);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+// The script runner on the test scenes: every expression reads what it names, commands act on
+// the world, and lines that name what does not exist are refused before anything runs.
+
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/engine_fixture.h"
+#include "common/probe.h"
+#include "engine/automation/script_runner.h"
+
+namespace test {
+namespace {
+
+using ::testing::HasSubstr;
+namespace automation = engine::automation;
+
+class ScriptRunnerTest : public EngineTest {
+protected:
+    // Parses, validates and runs; returns the exit status (2 for a refused script).
+    int Run(const std::string& text) {
+        automation::ScriptError error;
+        auto script = automation::ParseScript(text, "t.script", error);
+        automation::ScriptRunner runner(*engine, output);
+        if (!script || !runner.Validate(*script, error)) {
+            output << error.Format();
+            return 2;
+        }
+        return runner.Run(*script);
+    }
+    std::ostringstream output;
+};
+
+TEST_F(ScriptRunnerTest, ExpressionsReadWhatTheyName) {
+    const int status = Run(R"(
+load Basic
+frames 1
+expect scene == Basic
+expect sceneindex == 0
+expect frame == 1
+expect timescale == 1
+expect volume == 1
+expect count:Probe == 4
+expect field:Probe.number == 7
+expect field:Probe#2.numbers == "[1, 2, 3]"
+expect field:Probe#2.numbers[1] == 2
+expect field:Probe.other == A/C
+expect active:Probe.other == true
+expect active:Probe.peer == false
+expect active:Probe#2.others[1] == null
+expect active:@B/D == false
+expect active:@Nowhere == missing
+expect position:Probe#2 == "1 2 3"
+expect euler:Probe#2 == "0 90 0"
+expect position:@A/C == "1 2 3"
+expect static:Probe.sharedCount == 0
+expect haskey:k == false
+prefs set int k 5
+prefs set string s "two words"
+expect pref:int:k == 5
+expect pref:float:k == 0
+expect pref:string:s == "two words"
+expect haskey:k == true
+prefs delete k
+expect haskey:k == false
+set Probe.sharedCount 3
+expect static:Probe.sharedCount == 3
+set Probe#1.label "wide awake"
+expect field:Probe#1.label == "wide awake"
+call Probe.Count 4
+expect log contains "waking"
+)");
+    // The last line fails on purpose: everything before it held.
+    EXPECT_EQ(status, 1) << output.str();
+    EXPECT_THAT(output.str(), HasSubstr("t.script:37: expectation failed"));
+    EXPECT_THAT(Journal(), ::testing::Contains("A:Count 4"));
+}
+
+TEST_F(ScriptRunnerTest, CommandsThatCannotBeCarriedOutStopTheRunWithStatusOne) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"load Basic\nclick B\n", "click: \"B\" is not active"},
+        {"load Basic\nclick A\n", "click: \"A\" has no Button"},
+        {"load Basic\nclick Q/R\n", "click: there is no object at \"Q/R\""},
+        {"load Basic\nset Probe.number many\n", "set Probe.number: expected a 32-bit whole number"},
+        {"load Basic\nexpect field:Probe#9.number == 1\n", "there is no live Probe#9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        output.str("");
+        const int status = Run(c.script);
+        EXPECT_NE(status, 0);
+        EXPECT_THAT(output.str(), HasSubstr(c.message));
+    }
+}
+
+TEST_F(ScriptRunnerTest, NamesThatDoNotExistAreRefusedBeforeAnythingRuns) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"load Nowhere", "scene \"Nowhere\" is not in the build list"},
+        {"load-index 3", "there is no scene at build index 3"},
+        {"call Nobody.Ping", "unknown type \"Nobody\""},
+        {"call Probe.Shout", "Probe has no method \"Shout\""},
+        {"call Probe.Count", "Probe.Count takes an int"},
+        {"call Probe.Count many", "expected an int"},
+        {"call Probe.Ping 3", "Probe.Ping takes no argument"},
+        {"set Probe.nothing 1", "Probe has no field or process-wide value \"nothing\""},
+        {"expect field:Probe.nothing == 1", "Probe has no field \"nothing\""},
+        {"expect static:Probe.number == 1", "Probe has no process-wide value \"number\""},
+        {"expect text:Probe.number == 1", "Probe.number does not refer to an object"},
+        {"expect field:Probe.number[0] == 1", "Probe.number is not an array"},
+        {"key-down Hyper", "unknown key \"Hyper\""},
+        {"axis Sideways 1", "unknown axis \"Sideways\""},
+        {"button Fire9 down", "unknown button \"Fire9\""},
+        {"ads AdMob fill 1", "ads is not available yet"},
+        {"autopilot on", "autopilot is not available yet"},
+        {"expect ad:AdMob:banner:visible == true", "ad: is not available yet"},
+        {"screenshot shot.png", "screenshot needs a window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        output.str("");
+        engine->Prefs().SetInt("untouched", 1);
+        EXPECT_EQ(Run(std::string("prefs clear\n") + c.line + "\n"), 2);
+        EXPECT_THAT(output.str(), HasSubstr("t.script:2: "));
+        EXPECT_THAT(output.str(), HasSubstr(c.message));
+        EXPECT_TRUE(engine->Prefs().HasKey("untouched")) << "nothing ran";
+    }
+}
+
+TEST_F(ScriptRunnerTest, SecondsRunWholeFramesOfTheFrameTime) {
+    EXPECT_EQ(Run("load Basic\ndt 0.02\nseconds 1\nexpect frame == 50\nseconds 0.001\n"
+                  "expect frame == 51\nframes 0\nexpect frame == 51\n"),
+              0)
+        << output.str();
+}
+
+}  // namespace
+}  // namespace test
