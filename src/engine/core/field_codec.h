@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object_template.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 
