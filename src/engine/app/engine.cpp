@@ -28,6 +28,8 @@ Engine::Engine(EngineSettings settings)
     std::filesystem::create_directories(data, ec);
     Log::SetFile(data / "hordesmash.log");
 
+    physics_ = std::make_unique<PhysicsWorld>();
+    SetPhysicsStep([this](float dt) { physics_->Step(dt); });
     world_ = std::make_unique<World>();
     assets_ = std::make_unique<AssetStore>(settings_.assetsDir);
     scenes_ = std::make_unique<SceneManager>(*world_, *assets_);
@@ -46,6 +48,7 @@ Engine::~Engine() {
     OnBackground();
     scenes_.reset();
     world_.reset();
+    physics_.reset();
     assets_.reset();
     Log::SetFile({});
     if (currentEngine == this) currentEngine = nullptr;
@@ -127,6 +130,9 @@ App& GetApp() {
 }
 AudioListener& Audio() {
     return Engine::Current().Audio();
+}
+PhysicsWorld& Physics() {
+    return Engine::Current().Physics();
 }
 SceneObject* Find(std::string_view nameOrPath) {
     return GetWorld().Find(nameOrPath);

@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/scene_manager.h"
@@ -64,6 +65,7 @@ public:
     PrefStore& Prefs() { return *prefs_; }
     App& GetApp() { return *app_; }
     AudioListener& Audio() { return audio_; }
+    PhysicsWorld& Physics() { return *physics_; }
 
     // One frame of `unscaledSeconds`; see engine.cpp for the order of its steps.
     void Step(double unscaledSeconds);
@@ -83,6 +85,7 @@ public:
 private:
     EngineSettings settings_;
     double frameTime_;
+    std::unique_ptr<PhysicsWorld> physics_;  // outlives the world: colliders leave it as they go
     std::unique_ptr<World> world_;
     std::unique_ptr<AssetStore> assets_;
     std::unique_ptr<SceneManager> scenes_;
@@ -103,6 +106,7 @@ Input& GetInput();
 PrefStore& Prefs();
 App& GetApp();
 AudioListener& Audio();
+PhysicsWorld& Physics();
 // The first active object with this name or path, or tag.
 SceneObject* Find(std::string_view nameOrPath);
 SceneObject* FindWithTag(std::string_view tag);

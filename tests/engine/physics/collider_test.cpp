@@ -1,0 +1,265 @@
+// Colliders in the physics world: following what code moves, several colliders making one body,
+// joining and leaving with their component, and trigger colliders that nothing rests on.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "physics_fixture.h"
+
+namespace test {
+namespace {
+
+using engine::Collider;
+using engine::RaycastHit;
+using engine::Rigidbody;
+using engine::SceneObject;
+using engine::Vector3;
+
+// Casts straight down onto `x, z` from high up; the collider hit there, or nullptr.
+Collider* ColliderBelow(engine::PhysicsWorld& physics, float x, float z) {
+    RaycastHit hit;
+    if (!physics.Raycast({x, 50.0f, z}, -engine::kUp, 100.0f, hit)) return nullptr;
+    return hit.collider;
+}
+
+// ----- Following code moves ----------------------------------------------------------------------
+
+struct FollowScene {
+    Collider* collider = nullptr;
+    std::function<void()> move;  // moves it 6 m along x, by code or by physics
+    int fixedSteps = 1;          // how long the move takes
+};
+
+struct FollowCase {
+    const char* name;
+    std::function<FollowScene(PhysicsTest&)> build;
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ColliderFollowTest : public PhysicsTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(ColliderFollowTest, ColliderIsFoundWhereItsObjectWentAndNoLongerWhereItWas) {
+    FollowScene scene = GetParam().build(*this);
+    OneFixedStep();
+    const Vector3 start = scene.collider->GetTransform().Position();
+    ASSERT_EQ(ColliderBelow(Physics(), start.x, start.z), scene.collider);
+
+    scene.move();
+    for (int i = 0; i < scene.fixedSteps; ++i)
+        OneFixedStep();
+    const Vector3 now = scene.collider->GetTransform().Position();
+    ASSERT_GT(now.x - start.x, 5.0f) << "the move happened";
+    EXPECT_EQ(ColliderBelow(Physics(), now.x, now.z), scene.collider);
+    EXPECT_EQ(ColliderBelow(Physics(), start.x, start.z), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movers, ColliderFollowTest,
+    ::testing::Values(
+        FollowCase{"StaticColliderMovedByCode",
+                   [](PhysicsTest& t) {
+                       SceneObject& o = t.Spawn("Door", {0.0f, 0.0f, 0.0f});
+                       Collider* c = &t.AddBox(o, Vector3(1.0f));
+                       return FollowScene{c, [&o] { o.transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
+                   }},
+        FollowCase{"KinematicBodyMovedByMovePosition",
+                   [](PhysicsTest& t) {
+                       SceneObject& o = t.Spawn("Creature", {0.0f, 1.0f, 0.0f});
+                       Collider* c = &t.AddCapsule(o, 0.5f, 2.0f);
+                       Rigidbody* body = &t.AddBody(o, /*kinematic=*/true);
+                       return FollowScene{c, [body] { body->MovePosition({6.0f, 1.0f, 0.0f}); }};
+                   }},
+        FollowCase{
+            "ChildOfATeleportedDynamicBody",
+            [](PhysicsTest& t) {
+                SceneObject& car = t.Spawn("Car", {0.0f, 0.0f, 0.0f});
+                t.AddBox(car, Vector3(0.5f));
+                t.AddBody(car, false, /*gravity=*/false);
+                SceneObject& roof = t.Spawn("Roof", {0.0f, 2.0f, 0.0f}, &car);
+                Collider* c = &t.AddBox(roof, {1.0f, 0.2f, 1.0f});
+                return FollowScene{c, [&car] { car.transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
+            }},
+        FollowCase{
+            "ChildOfADynamicBodyThatPhysicsMoves",
+            [](PhysicsTest& t) {
+                SceneObject& car = t.Spawn("Car", {0.0f, 0.0f, 0.0f});
+                t.AddBox(car, Vector3(0.5f));
+                Rigidbody* body = &t.AddBody(car, false, /*gravity=*/false);
+                SceneObject& roof = t.Spawn("Roof", {0.0f, 2.0f, 0.0f}, &car);
+                Collider* c = &t.AddBox(roof, {1.0f, 0.2f, 1.0f});
+                // 12 m/s for 25 steps of 0.02 s.
+                return FollowScene{c, [body] { body->SetVelocity({12.0f, 0.0f, 0.0f}); }, 25};
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ColliderTest : public PhysicsTest {};
+
+TEST_F(ColliderTest, KinematicBodyMovedByCodeShovesADynamicBoxOutOfItsWay) {
+    Ground();
+    SceneObject& plough = Spawn("Plough", {-3.0f, 0.5f, 0.0f});
+    AddBox(plough, Vector3(1.0f));
+    AddBody(plough, /*kinematic=*/true);
+    plough.AddComponent<KinematicMover>().velocity = {2.0f, 0.0f, 0.0f};
+    SceneObject& crate = Spawn("Crate", {0.0f, 0.5f, 0.0f});
+    AddBox(crate, Vector3(1.0f));
+    AddBody(crate);
+
+    Seconds(2.0);
+    const float ploughX = plough.transform.Position().x;
+    EXPECT_NEAR(ploughX, 1.0f, 0.05f) << "nothing holds a kinematic body back";
+    EXPECT_GT(crate.transform.Position().x, ploughX + 0.95f) << "the crate is in front of it";
+}
+
+TEST_F(ColliderTest, CollidersOnOneRigidbodyMakeOneBodyThatRestsOnItsLowestPart) {
+    Ground();
+    SceneObject& totem = Spawn("Totem", {0.0f, 4.0f, 0.0f});
+    AddBox(totem, Vector3(1.0f));
+    engine::BoxCollider& foot = AddBox(totem, {1.0f, 1.0f, 1.0f});
+    foot.center = {0.0f, -1.0f, 0.0f};
+    AddBody(totem);
+
+    Seconds(3.0);
+    // The foot's bottom is 1.5 m below the object's position.
+    EXPECT_NEAR(totem.transform.Position().y, 1.5f, 0.02f);
+    EXPECT_GT(totem.transform.Up().y, 0.999f);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast({-5.0f, 1.5f, 0.0f}, engine::kRight, 10.0f, hit));
+    EXPECT_EQ(hit.collider, totem.GetComponent<engine::BoxCollider>());
+    ASSERT_TRUE(Physics().Raycast({-5.0f, 0.5f, 0.0f}, engine::kRight, 10.0f, hit));
+    EXPECT_EQ(hit.collider, &foot);
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);
+}
+
+// How a collider stops taking part, and how it comes back.
+struct LeaveCase {
+    const char* name;
+    std::function<void(Collider&)> leave;
+    std::function<void(Collider&)> comeBack;  // empty: it cannot
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ColliderLeaveTest : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(ColliderLeaveTest, ColliderLeavesTheWorldAndComesBackWithItsComponent) {
+    SceneObject& post = Spawn("Post", {0.0f, 0.0f, 0.0f});
+    // Default size: a collider takes part from the moment it is enabled, before any step.
+    Collider& collider = post.AddComponent<engine::BoxCollider>();
+    ASSERT_EQ(ColliderBelow(Physics(), 0.0f, 0.0f), &collider);
+
+    GetParam().leave(collider);
+    Frames(1);
+    EXPECT_EQ(ColliderBelow(Physics(), 0.0f, 0.0f), nullptr);
+    if (GetParam().comeBack) {
+        GetParam().comeBack(collider);
+        EXPECT_EQ(ColliderBelow(Physics(), 0.0f, 0.0f), &collider);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ColliderLeaveTest,
+    ::testing::Values(
+        LeaveCase{"ComponentDisabled", [](Collider& c) { c.SetEnabled(false); },
+                  [](Collider& c) { c.SetEnabled(true); }},
+        LeaveCase{"ObjectDeactivated", [](Collider& c) { c.GetObject().SetActive(false); },
+                  [](Collider& c) { c.GetObject().SetActive(true); }},
+        LeaveCase{"ObjectDestroyed", [](Collider& c) { engine::Destroy(c.GetObject()); }, nullptr},
+        LeaveCase{"ComponentDestroyed", [](Collider& c) { c.GetObject().GetWorld().Destroy(c); },
+                  nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ColliderTest, ThingsFallThroughATriggerAndRestOnItOnceItIsSolid) {
+    SceneObject& floor = Spawn("Floor", {0.0f, -0.5f, 0.0f});
+    engine::BoxCollider& floorBox = AddBox(floor, {10.0f, 1.0f, 10.0f}, /*trigger=*/true);
+    SceneObject& first = Spawn("First", {0.0f, 2.0f, 0.0f});
+    AddBox(first, Vector3(1.0f));
+    AddBody(first);
+    Seconds(1.5);
+    EXPECT_LT(first.transform.Position().y, -2.0f) << "a trigger holds nothing up";
+
+    floorBox.SetTrigger(false);
+    SceneObject& second = Spawn("Second", {0.0f, 2.0f, 0.0f});
+    AddBox(second, Vector3(1.0f));
+    AddBody(second);
+    Seconds(2.0);
+    EXPECT_NEAR(second.transform.Position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ColliderTest, BodyWhoseOnlyColliderTurnsTriggerFallsThroughTheGround) {
+    SceneObject& ground = Ground();
+    SceneObject& crate = Spawn("Crate", {0.0f, 0.5f, 0.0f});
+    engine::BoxCollider& box = AddBox(crate, Vector3(1.0f));
+    AddBody(crate);
+    Seconds(1.0);
+    ASSERT_NEAR(crate.transform.Position().y, 0.5f, 0.02f);
+
+    box.SetTrigger(true);
+    Seconds(1.0);
+    EXPECT_LT(crate.transform.Position().y, -1.0f);
+    EXPECT_EQ(ColliderBelow(Physics(), 0.0f, 0.0f), ground.GetComponent<Collider>())
+        << "nothing but the ground is hit: the crate's trigger is skipped";
+}
+
+// Scene files and the automation know components only by their registered names and fields.
+TEST_F(ColliderTest, CollidersAndBodiesBuiltByNameFromTextTakeTheirFields) {
+    const engine::Registry& registry = engine::Registry::Instance();
+    auto add = [&](SceneObject& o, const char* type,
+                   std::vector<std::pair<const char*, const char*>> fields) {
+        const engine::TypeInfo* info = registry.Find(type);
+        EXPECT_NE(info, nullptr) << type;
+        if (!info) return;
+        engine::Component& c = World().AddComponent(o, *info);
+        for (const auto& [name, text] : fields) {
+            const engine::FieldInfo* field = info->FindField(name);
+            std::string error;
+            EXPECT_TRUE(field && field->fromText(&c, text, error)) << type << "." << name;
+        }
+    };
+    SceneObject& wall = Spawn("Wall", Vector3(0.0f));
+    add(wall, "BoxCollider", {{"size", "1 4 1"}, {"center", "0 2 0"}});
+    SceneObject& ball = Spawn("Ball", {5.0f, 0.0f, 0.0f});
+    add(ball, "SphereCollider", {{"radius", "2"}, {"isTrigger", "true"}});
+    SceneObject& pole = Spawn("Pole", {10.0f, 0.0f, 0.0f});
+    add(pole, "CapsuleCollider", {{"radius", "0.25"}, {"height", "6"}, {"direction", "1"}});
+    add(pole, "Rigidbody",
+        {{"isKinematic", "true"},
+         {"mass", "3"},
+         {"useGravity", "false"},
+         {"drag", "0.5"},
+         {"angularDrag", "0.1"}});
+    OneFixedStep();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast({0.0f, 10.0f, 0.0f}, -engine::kUp, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 6.0f, 1e-3f) << "the box reaches up to 4 m";
+    EXPECT_FALSE(Physics().Raycast({5.0f, 10.0f, 0.0f}, -engine::kUp, 20.0f, hit))
+        << "the ball is a trigger";
+    ASSERT_TRUE(Physics().Raycast({5.0f, 10.0f, 0.0f}, -engine::kUp, 20.0f, hit,
+                                  engine::PhysicsWorld::kAllLayers, engine::TriggerQuery::Hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
+    ASSERT_TRUE(Physics().Raycast({10.0f, 10.0f, 0.0f}, -engine::kUp, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
+    Seconds(0.5);
+    EXPECT_EQ(pole.transform.Position(), Vector3(10.0f, 0.0f, 0.0f)) << "kinematic: it stays";
+}
+
+TEST_F(ColliderTest, CapsuleWithABadDirectionIsWarnedAboutOnce) {
+    AddCapsule(Spawn("Pillar", Vector3(0.0f)), 0.5f, 3.0f, 7);
+    Seconds(1.0);  // fifty steps, each of which reads the shape
+    EXPECT_EQ(engine::Log::Count("has direction 7"), 1u);
+}
+
+}  // namespace
+}  // namespace test
