@@ -1,0 +1,253 @@
+#include "packages/creature_ai/nav_mesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "packages/creature_ai/nav_geometry.h"
+
+namespace creature_ai {
+
+namespace {
+
+// Recast's intermediate results, freed with their own functions.
+struct RecastDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <class T>
+using RecastPtr = std::unique_ptr<T, RecastDeleter>;
+
+// Recast reports through a context; ours keeps its timers and log lines off.
+class QuietContext : public rcContext {
+public:
+    QuietContext() : rcContext(false) {}
+};
+
+constexpr int kMaxQueryNodes = 2048;
+constexpr int kMaxPathPolygons = 256;
+constexpr int kVertsPerPolygon = 6;  // Detour's maximum
+
+}  // namespace
+
+NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()) {
+    filter_->setIncludeFlags(kWalkableFlag);
+    filter_->setExcludeFlags(0);
+}
+
+NavMesh::~NavMesh() {
+    Reset();
+}
+
+void NavMesh::Reset() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    query_ = nullptr;
+    mesh_ = nullptr;
+    polygonCount_ = 0;
+}
+
+bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings) {
+    Reset();
+    settings_ = settings;
+    if (geometry.Empty()) {
+        engine::Log::Warning("navmesh: the scene has no static boxes to walk on");
+        return false;
+    }
+    QuietContext ctx;
+
+    engine::Vector3 bmin, bmax;
+    geometry.Bounds(bmin, bmax);
+    // Room above the highest surface for an agent to stand on it.
+    bmax.y += settings.agentHeight;
+
+    rcConfig cfg{};
+    cfg.cs = settings.cellSize;
+    const float widest = std::max(bmax.x - bmin.x, bmax.z - bmin.z);
+    if (widest / cfg.cs > static_cast<float>(kMaxGridCells)) {
+        cfg.cs = widest / static_cast<float>(kMaxGridCells);
+        engine::Log::Info(fmt::format(
+            "navmesh: the scene is {:.0f} m wide; building with {:.2f} m cells instead of {:.2f}",
+            widest, cfg.cs, settings.cellSize));
+    }
+    cfg.ch = settings.cellHeight;
+    cfg.walkableSlopeAngle = settings.maxSlopeDegrees;
+    cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.maxClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(settings.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = kVertsPerPolygon;
+    cfg.detailSampleDist = 6.0f * cfg.cs;
+    cfg.detailSampleMaxError = 1.0f * cfg.ch;
+    rcVcopy(cfg.bmin, &bmin.x);
+    rcVcopy(cfg.bmax, &bmax.x);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    const float* verts = geometry.Vertices().data();
+    const int vertCount = static_cast<int>(geometry.VertexCount());
+    const int* tris = geometry.Indices().data();
+    const int triCount = static_cast<int>(geometry.TriangleCount());
+
+    auto fail = [](const char* step) {
+        engine::Log::Warning(fmt::format("navmesh: the build failed at {}", step));
+        return false;
+    };
+
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch)) {
+        return fail("the heightfield");
+    }
+    std::vector<unsigned char> areas(static_cast<std::size_t>(triCount), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, vertCount, tris, triCount,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts, vertCount, tris, areas.data(), triCount, *solid,
+                              cfg.walkableClimb)) {
+        return fail("rasterising");
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RecastPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
+    if (!compact ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact)) {
+        return fail("the compact heightfield");
+    }
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return fail("erosion");
+    if (!rcBuildDistanceField(&ctx, *compact)) return fail("the distance field");
+    if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        return fail("regions");
+    }
+    RecastPtr<rcContourSet> contours(rcAllocContourSet());
+    if (!contours ||
+        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+        return fail("contours");
+    }
+    RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
+    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
+        return fail("polygons");
+    }
+    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail)) {
+        return fail("the detail mesh");
+    }
+    if (polys->npolys == 0) {
+        engine::Log::Warning("navmesh: no surface of the scene is wide and flat enough to walk on");
+        return false;
+    }
+    if (polys->nverts >= 0xffff) {
+        engine::Log::Warning("navmesh: the mesh has more vertices than Detour can address");
+        return false;
+    }
+    for (int i = 0; i < polys->npolys; ++i) {
+        polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.maxClimb;
+    rcVcopy(params.bmin, polys->bmin);
+    rcVcopy(params.bmax, polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("the Detour data");
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);  // the mesh owns the data only once its tile was added
+        Reset();
+        return fail("the Detour mesh");
+    }
+    query_ = dtAllocNavMeshQuery();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kMaxQueryNodes))) {
+        Reset();
+        return fail("the Detour query");
+    }
+    polygonCount_ = polys->npolys;
+    return true;
+}
+
+bool NavMesh::FindNearest(const engine::Vector3& point, engine::Vector3& onMesh,
+                          const engine::Vector3& searchHalfExtents, std::uint32_t* polygon) const {
+    if (!query_) return false;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, &searchHalfExtents.x, filter_.get(), &ref,
+                                               nearest)) ||
+        ref == 0) {
+        return false;
+    }
+    onMesh = {nearest[0], nearest[1], nearest[2]};
+    if (polygon) *polygon = ref;
+    return true;
+}
+
+bool NavMesh::FindPath(const engine::Vector3& from, const engine::Vector3& to,
+                       std::vector<engine::Vector3>& corners) const {
+    corners.clear();
+    engine::Vector3 start, end;
+    std::uint32_t startRef = 0, endRef = 0;
+    if (!FindNearest(from, start, kDefaultSearchHalfExtents, &startRef) ||
+        !FindNearest(to, end, kDefaultSearchHalfExtents, &endRef)) {
+        return false;
+    }
+    std::array<dtPolyRef, kMaxPathPolygons> path{};
+    int pathCount = 0;
+    if (dtStatusFailed(query_->findPath(startRef, endRef, &start.x, &end.x, filter_.get(),
+                                        path.data(), &pathCount, kMaxPathPolygons)) ||
+        pathCount == 0) {
+        return false;
+    }
+    // A partial path ends in the polygon closest to the goal; aim at the closest point in it.
+    if (path[static_cast<std::size_t>(pathCount - 1)] != endRef) {
+        query_->closestPointOnPoly(path[static_cast<std::size_t>(pathCount - 1)], &to.x, &end.x,
+                                   nullptr);
+    }
+    std::array<float, kMaxPathPolygons * 3> straight{};
+    int straightCount = 0;
+    if (dtStatusFailed(query_->findStraightPath(&start.x, &end.x, path.data(), pathCount,
+                                                straight.data(), nullptr, nullptr, &straightCount,
+                                                kMaxPathPolygons))) {
+        return false;
+    }
+    for (int i = 0; i < straightCount; ++i) {
+        const float* p = &straight[static_cast<std::size_t>(i) * 3];
+        corners.emplace_back(p[0], p[1], p[2]);
+    }
+    return true;
+}
+
+}  // namespace creature_ai

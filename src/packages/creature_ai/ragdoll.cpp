@@ -1,0 +1,301 @@
+#include "packages/creature_ai/ragdoll.h"
+
+#include <array>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace creature_ai {
+
+namespace {
+
+using engine::Vector3;
+
+constexpr float kPi = 3.14159265f;
+
+enum class Shape { Box, Sphere, Capsule };
+
+// The parts of a 1.8 m figure standing with its feet at the origin, facing +z. Sizes: a box's
+// half extents; a sphere's radius in x; a capsule's radius in x and its whole length in y.
+struct PartDef {
+    Shape shape;
+    Vector3 size;
+    Vector3 center;
+    float mass;  // kilograms; they add up to Ragdoll::kTotalMass
+};
+
+enum PartIndex {
+    kTorso,
+    kHead,
+    kUpperArmLeft,
+    kForearmLeft,
+    kUpperArmRight,
+    kForearmRight,
+    kThighLeft,
+    kShinLeft,
+    kThighRight,
+    kShinRight,
+    kPartCount
+};
+
+constexpr std::array<PartDef, kPartCount> kParts{{
+    {Shape::Box, {0.19f, 0.30f, 0.12f}, {0.0f, 1.19f, 0.0f}, 22.0f},
+    {Shape::Sphere, {0.12f, 0.0f, 0.0f}, {0.0f, 1.64f, 0.0f}, 5.0f},
+    {Shape::Capsule, {0.055f, 0.33f, 0.0f}, {-0.26f, 1.275f, 0.0f}, 3.0f},
+    {Shape::Capsule, {0.045f, 0.30f, 0.0f}, {-0.26f, 0.96f, 0.0f}, 2.0f},
+    {Shape::Capsule, {0.055f, 0.33f, 0.0f}, {0.26f, 1.275f, 0.0f}, 3.0f},
+    {Shape::Capsule, {0.045f, 0.30f, 0.0f}, {0.26f, 0.96f, 0.0f}, 2.0f},
+    {Shape::Capsule, {0.08f, 0.42f, 0.0f}, {-0.10f, 0.68f, 0.0f}, 7.0f},
+    {Shape::Capsule, {0.06f, 0.45f, 0.0f}, {-0.10f, 0.245f, 0.0f}, 4.5f},
+    {Shape::Capsule, {0.08f, 0.42f, 0.0f}, {0.10f, 0.68f, 0.0f}, 7.0f},
+    {Shape::Capsule, {0.06f, 0.45f, 0.0f}, {0.10f, 0.245f, 0.0f}, 4.5f},
+}};
+
+// Cone-twist joints turn about their frame's x axis, which points along the child bone: down
+// for the limbs, up for the head. Hinges turn about their frame's z axis, which is the body's
+// left-right axis for elbows and knees.
+enum class Joint { ConeUp, ConeDown, Hinge };
+
+struct JointDef {
+    PartIndex parent, child;
+    Joint kind;
+    Vector3 pivot;
+    // Cone: the two swing spans and the twist span. Hinge: the lowest and highest angle.
+    float limits[3];
+};
+
+constexpr std::array<JointDef, 9> kJoints{{
+    {kTorso, kHead, Joint::ConeUp, {0.0f, 1.505f, 0.0f}, {kPi / 4, kPi / 4, kPi / 3}},
+    {kTorso, kUpperArmLeft, Joint::ConeDown, {-0.26f, 1.44f, 0.0f}, {kPi / 2, kPi / 2, kPi / 4}},
+    {kUpperArmLeft, kForearmLeft, Joint::Hinge, {-0.26f, 1.11f, 0.0f}, {-0.05f, 2.4f, 0.0f}},
+    {kTorso, kUpperArmRight, Joint::ConeDown, {0.26f, 1.44f, 0.0f}, {kPi / 2, kPi / 2, kPi / 4}},
+    {kUpperArmRight, kForearmRight, Joint::Hinge, {0.26f, 1.11f, 0.0f}, {-0.05f, 2.4f, 0.0f}},
+    {kTorso, kThighLeft, Joint::ConeDown, {-0.10f, 0.89f, 0.0f}, {kPi / 3, kPi / 4, kPi / 8}},
+    {kThighLeft, kShinLeft, Joint::Hinge, {-0.10f, 0.47f, 0.0f}, {-2.4f, 0.05f, 0.0f}},
+    {kTorso, kThighRight, Joint::ConeDown, {0.10f, 0.89f, 0.0f}, {kPi / 3, kPi / 4, kPi / 8}},
+    {kThighRight, kShinRight, Joint::Hinge, {0.10f, 0.47f, 0.0f}, {-2.4f, 0.05f, 0.0f}},
+}};
+
+btVector3 ToBullet(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBullet(const engine::Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+engine::Quaternion FromBullet(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const PartDef& def, float scale) {
+    switch (def.shape) {
+        case Shape::Box:
+            return std::make_unique<btBoxShape>(ToBullet(def.size * scale));
+        case Shape::Sphere:
+            return std::make_unique<btSphereShape>(def.size.x * scale);
+        case Shape::Capsule: {
+            // Bullet's capsule height is the length between the centres of its caps.
+            const float radius = def.size.x * scale;
+            return std::make_unique<btCapsuleShape>(radius, def.size.y * scale - 2.0f * radius);
+        }
+    }
+    return nullptr;
+}
+
+// The joint's frame in the object's frame (the figure's parts stand unturned in it).
+btTransform JointFrame(const JointDef& def, float scale) {
+    btQuaternion turn = btQuaternion::getIdentity();
+    switch (def.kind) {
+        case Joint::ConeUp:
+            turn = btQuaternion(btVector3(0, 0, 1), kPi / 2);  // x onto +y
+            break;
+        case Joint::ConeDown:
+            turn = btQuaternion(btVector3(0, 0, 1), -kPi / 2);  // x onto -y
+            break;
+        case Joint::Hinge:
+            turn = btQuaternion(btVector3(0, 1, 0), kPi / 2);  // z onto +x
+            break;
+    }
+    return btTransform(turn, ToBullet(def.pivot * scale));
+}
+
+// The object's uniform size: the length of its vertical axis in the world.
+float VerticalScale(const engine::Transform& transform) {
+    return glm::length(glm::vec3(transform.LocalToWorldMatrix()[1]));
+}
+
+}  // namespace
+
+struct Ragdoll::Part {
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    float mass = 0.0f;
+};
+
+Ragdoll::Ragdoll() = default;
+
+Ragdoll::~Ragdoll() {
+    Release();
+}
+
+bool Ragdoll::Build() {
+    if (IsBuilt()) return true;
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    if (!physics) {
+        engine::Log::Warning(
+            fmt::format("ragdoll of \"{}\": no physics world runs", GetObject().Name()));
+        return false;
+    }
+    StandDownOwnColliders();
+
+    const engine::Transform& transform = GetTransform();
+    scale_ = VerticalScale(transform);
+    if (!(scale_ > 1e-3f)) scale_ = 1.0f;
+    const btTransform object(ToBullet(transform.Rotation()), ToBullet(transform.Position()));
+    btDiscreteDynamicsWorld& dynamics = physics->Dynamics();
+
+    for (const PartDef& def : kParts) {
+        auto part = std::make_unique<Part>();
+        part->shape = MakeShape(def, scale_);
+        part->mass = def.mass;
+        btVector3 inertia(0, 0, 0);
+        part->shape->calculateLocalInertia(def.mass, inertia);
+        const btTransform placed =
+            object * btTransform(btQuaternion::getIdentity(), ToBullet(def.center * scale_));
+        part->motion = std::make_unique<btDefaultMotionState>(placed);
+        btRigidBody::btRigidBodyConstructionInfo info(def.mass, part->motion.get(),
+                                                      part->shape.get(), inertia);
+        // Bullet's ragdoll demo values: limbs swing out quickly, and a body at rest may sleep.
+        info.m_linearDamping = 0.05f;
+        info.m_angularDamping = 0.85f;
+        info.m_friction = 0.8f;
+        part->body = std::make_unique<btRigidBody>(info);
+        part->body->setDeactivationTime(0.8f);
+        part->body->setSleepingThresholds(1.6f, 2.5f);
+        // Thin limbs thrown hard must not pass through the floor between two steps.
+        const float thinnest =
+            def.shape == Shape::Box ? std::min({def.size.x, def.size.y, def.size.z}) : def.size.x;
+        part->body->setCcdMotionThreshold(thinnest * scale_);
+        part->body->setCcdSweptSphereRadius(0.8f * thinnest * scale_);
+        dynamics.addRigidBody(part->body.get());
+        parts_.push_back(std::move(part));
+    }
+    for (const JointDef& def : kJoints) {
+        btRigidBody& parent = *parts_[def.parent]->body;
+        btRigidBody& child = *parts_[def.child]->body;
+        const btTransform frame = JointFrame(def, scale_);
+        const btTransform inParent =
+            btTransform(btQuaternion::getIdentity(), ToBullet(kParts[def.parent].center * scale_))
+                .inverse() *
+            frame;
+        const btTransform inChild =
+            btTransform(btQuaternion::getIdentity(), ToBullet(kParts[def.child].center * scale_))
+                .inverse() *
+            frame;
+        std::unique_ptr<btTypedConstraint> joint;
+        if (def.kind == Joint::Hinge) {
+            auto hinge = std::make_unique<btHingeConstraint>(parent, child, inParent, inChild);
+            hinge->setLimit(def.limits[0], def.limits[1]);
+            joint = std::move(hinge);
+        } else {
+            auto cone = std::make_unique<btConeTwistConstraint>(parent, child, inParent, inChild);
+            cone->setLimit(def.limits[0], def.limits[1], def.limits[2]);
+            joint = std::move(cone);
+        }
+        // Joined parts overlap at their joint; they must not push each other apart.
+        dynamics.addConstraint(joint.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
+        joints_.push_back(std::move(joint));
+    }
+    physics_ = physics;
+    objectInTorso_ = -kParts[kTorso].center * scale_;
+    return true;
+}
+
+void Ragdoll::StandDownOwnColliders() {
+    // The living creature's own solid shapes would sit inside the new bodies and shove them.
+    std::vector<engine::Collider*> colliders;
+    GetObject().GetComponentsInChildren(colliders, /*includeInactive=*/true);
+    for (engine::Collider* collider : colliders) {
+        if (!collider->IsTrigger()) collider->SetEnabled(false);
+    }
+    if (auto* body = GetObject().GetComponent<engine::Rigidbody>()) body->SetEnabled(false);
+}
+
+void Ragdoll::Fling(const engine::Vector3& direction, int ragdollForce) {
+    if (!IsBuilt() || ragdollForce <= 0 || glm::length(direction) < 1e-6f) return;
+    const float impulse = static_cast<float>(ragdollForce) * kImpulsePerForceUnit;
+    const Vector3 unit = glm::normalize(direction);
+    for (const auto& part : parts_) {
+        part->body->activate(true);
+        part->body->applyCentralImpulse(ToBullet(unit * (impulse * part->mass / kTotalMass)));
+    }
+}
+
+engine::Vector3 Ragdoll::FlingDirection(const engine::Transform& creature,
+                                        std::optional<engine::Vector3> blowFrom) {
+    Vector3 away(0.0f);
+    if (blowFrom) away = creature.Position() - *blowFrom;
+    away.y = 0.0f;
+    if (glm::length(away) < 1e-3f) {
+        away = -creature.Forward();
+        away.y = 0.0f;
+    }
+    if (glm::length(away) < 1e-3f) return engine::kUp;
+    return glm::normalize(glm::normalize(away) + engine::kUp * kFlingLift);
+}
+
+btRigidBody& Ragdoll::Body(std::size_t index) const {
+    return *parts_.at(index)->body;
+}
+
+engine::Vector3 Ragdoll::CenterOfMass() const {
+    Vector3 sum(0.0f);
+    float mass = 0.0f;
+    for (const auto& part : parts_) {
+        sum += FromBullet(part->body->getCenterOfMassPosition()) * part->mass;
+        mass += part->mass;
+    }
+    return mass > 0.0f ? sum / mass : GetTransform().Position();
+}
+
+void Ragdoll::LateUpdate() {
+    if (!IsBuilt()) return;
+    btTransform torso;
+    parts_[kTorso]->motion->getWorldTransform(torso);
+    const engine::Quaternion rotation = FromBullet(torso.getRotation());
+    GetTransform().SetPositionAndRotation(FromBullet(torso.getOrigin()) + rotation * objectInTorso_,
+                                          rotation);
+}
+
+void Ragdoll::OnDestroy() {
+    Release();
+}
+
+void Ragdoll::Release() {
+    // A physics world that has gone took its Bullet world with it; nothing is left to take out.
+    if (physics_ && physics_ == engine::PhysicsWorld::Current()) {
+        btDiscreteDynamicsWorld& dynamics = physics_->Dynamics();
+        for (const auto& joint : joints_)
+            dynamics.removeConstraint(joint.get());
+        for (const auto& part : parts_)
+            dynamics.removeRigidBody(part->body.get());
+    }
+    joints_.clear();
+    parts_.clear();
+    physics_ = nullptr;
+}
+
+HS_REGISTER_TYPE(Ragdoll) {}
+
+}  // namespace creature_ai

@@ -1,0 +1,152 @@
+// The navigation world of a scene: which colliders become scenery for the navmesh, and one
+// navigation world per loaded scene, made when the first creature needs it and gone with its
+// scene.
+
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/registry.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "packages/creature_ai/creature_scene.h"
+#include "packages/creature_ai/navigation_world.h"
+
+namespace test {
+namespace {
+
+using creature_ai::NavigationWorld;
+using engine::Vector3;
+
+float PathLength(const std::vector<Vector3>& corners) {
+    float length = 0.0f;
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        length += glm::distance(corners[i - 1], corners[i]);
+    return length;
+}
+
+class NavMeshSceneTest : public CreatureTest {
+protected:
+    // The length of the navmesh path from (-8, 0, 0) to (8, 0, 0) in the active scene.
+    float PathAcross() {
+        creature_ai::NavGeometry geometry;
+        NavigationWorld::CollectStaticBoxes(World(), World().ActiveSceneId(), geometry);
+        creature_ai::NavMesh mesh;
+        EXPECT_TRUE(mesh.Build(geometry, {}));
+        std::vector<Vector3> corners;
+        EXPECT_TRUE(mesh.FindPath(Vector3(-8.0f, 0.0f, 0.0f), Vector3(8.0f, 0.0f, 0.0f), corners));
+        return PathLength(corners);
+    }
+};
+
+// A wall across the way, 1 x 2 x 10 m, made in different ways: only static solid boxes of
+// active objects block; moved, turned, scaled and offset boxes block where they are.
+TEST_F(NavMeshSceneTest, OnlyStaticSolidBoxesAreScenery) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::SceneObject& wall, engine::BoxCollider& box)> make;
+        bool blocks;
+    };
+    const Case cases[] = {
+        {"plain", [](auto&, auto&) {}, true},
+        {"a trigger", [](auto&, auto& box) { box.isTrigger = true; }, false},
+        {"moved by a Rigidbody",
+         [](auto& wall, auto&) { wall.template AddComponent<engine::Rigidbody>(); }, false},
+        {"whose Rigidbody is off",
+         [](auto& wall, auto&) {
+             wall.template AddComponent<engine::Rigidbody>().SetEnabled(false);
+         },
+         true},
+        {"on an inactive object", [](auto& wall, auto&) { wall.SetActive(false); }, false},
+        {"with its collider off", [](auto&, auto& box) { box.SetEnabled(false); }, false},
+        {"turned along the way, 3 m aside",
+         [](auto& wall, auto&) {
+             wall.transform.SetPosition(Vector3(0.0f, 1.0f, 3.0f));
+             wall.transform.SetEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
+         },
+         false},
+        {"made of a unit box scaled up",
+         [](auto& wall, auto& box) {
+             box.size = Vector3(1.0f);
+             wall.transform.SetLocalScale(Vector3(1.0f, 2.0f, 10.0f));
+         },
+         true},
+        {"offset 20 m away by its centre",
+         [](auto&, auto& box) { box.center = Vector3(0.0f, 0.0f, 20.0f); }, false},
+    };
+    AddGround();
+    for (const Case& c : cases) {
+        engine::SceneObject& wall =
+            AddBox("Wall", Vector3(0.0f, 1.0f, 0.0f), Vector3(1.0f, 2.0f, 10.0f));
+        c.make(wall, *wall.GetComponent<engine::BoxCollider>());
+        const float length = PathAcross();
+        if (c.blocks) {
+            EXPECT_GT(length, 19.0f) << c.what;
+        } else {
+            EXPECT_LT(length, 16.1f) << c.what;
+        }
+        World().DestroyImmediate(wall);
+    }
+    // And the wall on a moving parent counts as part of the moving body.
+    engine::SceneObject& cart = World().CreateObject("Cart", World().ActiveSceneId());
+    cart.AddComponent<engine::Rigidbody>().isKinematic = true;
+    engine::SceneObject& wall =
+        World().CreateObject("Wall", World().ActiveSceneId(), &cart.transform);
+    wall.transform.SetPosition(Vector3(0.0f, 1.0f, 0.0f));
+    wall.AddComponent<engine::BoxCollider>().size = Vector3(1.0f, 2.0f, 10.0f);
+    EXPECT_LT(PathAcross(), 16.1f) << "a child of a moving body";
+}
+
+// The first creature of a scene makes its navigation world, the others join it; loading
+// another scene takes it away, and that scene's first creature builds one of its own.
+TEST_F(NavMeshSceneTest, OneNavigationWorldPerLoadedScene) {
+    const engine::TypeInfo* type = engine::Registry::Instance().Find("NavigationWorld");
+    ASSERT_NE(type, nullptr);
+    ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
+    AddGround(30.0f);
+    auto& a = AddCreature(Vector3(0.0f));
+    auto& b = AddCreature(Vector3(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(World().CountComponents(*type), 0u) << "made only when needed";
+    Frames(1);
+    ASSERT_EQ(World().CountComponents(*type), 1u);
+    engine::Ref<NavigationWorld> first = World().FindComponent<NavigationWorld>();
+    EXPECT_EQ(first->GetObject().SceneId(), World().ActiveSceneId());
+    EXPECT_EQ(first->GetCrowd().ActiveCount(), 2);
+    EXPECT_GE(a.Agent(), 0);
+    EXPECT_GE(b.Agent(), 0);
+    Vector3 onMesh;
+    EXPECT_FALSE(first->Mesh().FindNearest(Vector3(40.0f, 0.0f, 0.0f), onMesh));
+
+    ASSERT_TRUE(engine->Scenes().LoadNow("Other"));
+    EXPECT_FALSE(first) << "gone with its scene";
+    AddGround(100.0f);
+    AddCreature(Vector3(40.0f, 0.0f, 0.0f));
+    Frames(1);
+    ASSERT_EQ(World().CountComponents(*type), 1u);
+    auto* second = World().FindComponent<NavigationWorld>();
+    EXPECT_TRUE(second->Mesh().FindNearest(Vector3(40.0f, 0.0f, 0.0f), onMesh))
+        << "built from the new scene's ground";
+    EXPECT_EQ(second->GetCrowd().ActiveCount(), 1);
+}
+
+// A creature that goes leaves the crowd, and its place is free for the next one.
+TEST_F(NavMeshSceneTest, DestroyedOrDisabledCreaturesLeaveTheCrowd) {
+    AddGround();
+    auto& a = AddCreature(Vector3(0.0f));
+    auto& b = AddCreature(Vector3(3.0f, 0.0f, 0.0f));
+    Frames(1);
+    NavigationWorld* navigation = World().FindComponent<NavigationWorld>();
+    ASSERT_NE(navigation, nullptr);
+    ASSERT_EQ(navigation->GetCrowd().ActiveCount(), 2);
+    b.GetObject().SetActive(false);
+    EXPECT_EQ(navigation->GetCrowd().ActiveCount(), 1);
+    b.GetObject().SetActive(true);
+    EXPECT_EQ(navigation->GetCrowd().ActiveCount(), 2);
+    World().Destroy(a.GetObject());
+    Frames(1);
+    EXPECT_EQ(navigation->GetCrowd().ActiveCount(), 1);
+}
+
+}  // namespace
+}  // namespace test

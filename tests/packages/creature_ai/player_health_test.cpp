@@ -1,0 +1,68 @@
+// PlayerHealth: full at waking, lowered by damage, never below 0, deaf once dead.
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/engine_fixture.h"
+#include "engine/core/registry.h"
+#include "packages/creature_ai/player_health.h"
+
+namespace test {
+namespace {
+
+using creature_ai::PlayerHealth;
+
+class PlayerHealthTest : public EngineTest {
+protected:
+    PlayerHealth& MakePlayer(float maxHealth) {
+        engine::SceneObject& object = World().CreateObject("Player", World().ActiveSceneId());
+        object.SetActive(false);  // set the field before it wakes, as scene loading does
+        auto& health = object.AddComponent<PlayerHealth>();
+        health.maxHealth = maxHealth;
+        object.SetActive(true);
+        return health;
+    }
+};
+
+TEST_F(PlayerHealthTest, WakesWithFullHealth) {
+    PlayerHealth& health = MakePlayer(250.0f);
+    EXPECT_EQ(health.currentHealth, 250.0f);
+    EXPECT_FALSE(health.IsDead());
+}
+
+TEST_F(PlayerHealthTest, DamageLowersHealthButNeverBelowZero) {
+    struct Case {
+        std::vector<float> hits;
+        float health;
+        bool dead;
+    };
+    const Case cases[] = {
+        {{30.0f}, 70.0f, false},        {{30.0f, 45.5f}, 24.5f, false},
+        {{100.0f}, 0.0f, true},         {{150.0f}, 0.0f, true},
+        {{60.0f, 60.0f}, 0.0f, true},   {{99.0f, 0.5f, 0.5f}, 0.0f, true},
+        {{-20.0f}, 100.0f, false},       // no healing through damage
+        {{100.0f, -50.0f}, 0.0f, true},  // nor back from the dead
+    };
+    for (const Case& c : cases) {
+        PlayerHealth& health = MakePlayer(100.0f);
+        for (float hit : c.hits)
+            health.TakeDamage(hit);
+        EXPECT_FLOAT_EQ(health.currentHealth, c.health) << ::testing::PrintToString(c.hits);
+        EXPECT_EQ(health.IsDead(), c.dead) << ::testing::PrintToString(c.hits);
+    }
+}
+
+TEST_F(PlayerHealthTest, IsRegisteredWithItsFields) {
+    const engine::TypeInfo* type = engine::Registry::Instance().Find("PlayerHealth");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->FindField("maxHealth"), nullptr);
+    ASSERT_NE(type->FindField("currentHealth"), nullptr);
+    PlayerHealth& health = MakePlayer(100.0f);
+    std::string error;
+    ASSERT_TRUE(type->FindField("currentHealth")->fromText(&health, "12.5", error)) << error;
+    EXPECT_EQ(health.currentHealth, 12.5f);
+}
+
+}  // namespace
+}  // namespace test
