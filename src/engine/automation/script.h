@@ -22,8 +22,9 @@
 // EXPR is one of: pref:int:KEY pref:float:KEY pref:string:KEY haskey:KEY static:TYPE.NAME
 // field:TYPE[#N].FIELD[i] text:TYPE[#N].FIELD[i] active:TYPE[#N].FIELD[i] text:@PATH
 // active:@PATH count:TYPE position:TYPE[#N] euler:TYPE[#N] position:@PATH euler:@PATH
-// ad:NETWORK:FORMAT:WHAT volume timescale scene sceneindex frame time log
-// (`log` only with `contains`). `#N` counts live components from 0.
+// ad:NETWORK:FORMAT:WHAT volume timescale scene sceneindex frame time log logcount:TEXT
+// (`log` only with `contains`; logcount: how many log lines contain TEXT). `#N` counts live
+// components from 0.
 
 #include <optional>
 #include <string>
@@ -83,6 +84,7 @@ struct Expr {
         Frame,  // frames run so far
         Time,   // scaled game time in seconds
         Log,
+        LogCount,  // logcount:TEXT             -> key: how many log lines contain TEXT
     };
     Kind kind = Kind::Volume;
     PrefKind prefKind = PrefKind::Int;

@@ -716,6 +716,12 @@ private:
             expr.key = std::string(rest);
             return true;
         }
+        if (head == "logcount") {
+            if (rest.empty()) return bad("expected a text after logcount:");
+            expr.kind = Expr::Kind::LogCount;
+            expr.key = std::string(rest);
+            return true;
+        }
         if (head == "static") {
             std::string why =
                 ReadMember(rest, {"static:TYPE.NAME", "static name", false, false}, expr.member);

@@ -97,7 +97,8 @@ bool ScriptRunner::ValidateExpr(const Expr& expr, std::string& error) const {
         }
         case K::Count:
         case K::Position:
-        case K::Euler: return ComponentType(expr.member.component.type, error) != nullptr;
+        case K::Euler:
+            return ComponentType(expr.member.component.type, error) != nullptr;
         case K::Ad:
             if (!InstalledExtensions().adValue)
                 return error = std::string("ad: ") + kNotAvailable, false;
@@ -312,6 +313,8 @@ std::optional<std::string> ScriptRunner::Evaluate(const Expr& expr, std::string&
             return fmt::format("{}", world.GetTime().GameTime());
         case K::Log:
             return std::string("(the log)");
+        case K::LogCount:
+            return std::to_string(Log::Count(expr.key));
     }
     return std::nullopt;
 }

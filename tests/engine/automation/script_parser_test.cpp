@@ -97,6 +97,8 @@ std::string DescribeExpr(const Expr& e) {
             return "Time";
         case K::Log:
             return "Log";
+        case K::LogCount:
+            return "LogCount key=" + Q(e.key);
     }
     return "?";
 }
@@ -242,6 +244,7 @@ const ValidCase kValidLines[] = {
     {"expect frame > 30", R"(Expect Frame > "30")"},
     {"expect time >= 1.5", R"(Expect Time >= "1.5")"},
     {R"(expect log contains "Game over")", R"(Expect Log contains "Game over")"},
+    {R"(expect "logcount:a: b" == 0)", R"(Expect LogCount key="a: b" == "0")"},
     {"dump", R"(Dump "")"},
     {"dump state.txt", R"(Dump "state.txt")"},
     {"screenshot shots/level1.png", R"(Screenshot "shots/level1.png")"},
@@ -427,6 +430,7 @@ const ErrorCase kMalformedLines[] = {
     // Operators and the values they need.
     {"expect frame =~ 3", 14, R"(expected an operator (== != < <= > >= contains), got "=~")"},
     {"expect frame = 3", 14, "expected an operator"},
+    {"expect logcount: == 1", 8, "expected a text after logcount:"},
     {"expect log == crash", 12, R"(expect: log can only be tested with contains, got "==")"},
     {"expect log < 3", 12, "log can only be tested with contains"},
     {"expect frame < many", 16, R"(expected a number or 2 to 4 numbers after <, got "many")"},

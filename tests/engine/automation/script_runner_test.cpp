@@ -68,12 +68,13 @@ set Probe.sharedCount 3
 expect static:Probe.sharedCount == 3
 set Probe#1.label "wide awake"
 expect field:Probe#1.label == "wide awake"
+expect "logcount:scene \"Basic\" (build index 0) loaded" == 1
 call Probe.Count 4
 expect log contains "waking"
 )");
     // The last line fails on purpose: everything before it held.
     EXPECT_EQ(status, 1) << output.str();
-    EXPECT_THAT(output.str(), HasSubstr("t.script:37: expectation failed"));
+    EXPECT_THAT(output.str(), HasSubstr("t.script:38: expectation failed"));
     EXPECT_THAT(Journal(), ::testing::Contains("A:Count 4"));
 }
 
