@@ -1,0 +1,263 @@
+#include "game/level/in_gamelevle_green.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/input/key.h"
+#include "engine/scene/instantiate.h"
+#include "game/ads/ad_gate.h"
+#include "game/characters/example_shop_controller_state.h"
+#include "game/level/kill_tally.h"
+#include "game/level/level1.h"
+#include "game/level/load_progress.h"
+
+namespace game {
+
+std::int32_t InGamelevleGreen::totalEnemies = 0;
+bool InGamelevleGreen::isGameStopped = false;
+
+namespace {
+
+void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
+    if (engine::SceneObject* o = object.Get()) o->SetActive(active);
+}
+
+void SetAllActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active) {
+    for (const auto& object : objects)
+        SetActive(object, active);
+}
+
+void SetTimeScale(float scale) {
+    engine::GetTime().SetTimeScale(scale);
+}
+
+}  // namespace
+
+// ----- Level start ------------------------------------------------------------------------------
+
+void InGamelevleGreen::Awake() {
+    // Before any creature of this scene can be hurt, so that every death pays and counts.
+    KillTally::InstallDeadStateHook();
+}
+
+void InGamelevleGreen::Start() {
+    SetActive(UiInGame, true);
+    SpawnSelectedCharacter();
+    admobsss = false;
+    KillTally::death_counter = 0;
+
+    engine::PrefStore& prefs = engine::Prefs();
+    const std::int32_t level = prefs.GetInt("currlevel1");
+    if (level < 1) prefs.SetInt("currlevel1", level + 1);
+    ShowLevelNumber(prefs.GetInt("currlevel1"));
+
+    // The first gameplay start of a fresh install plays at half volume and turns the switch on.
+    if (prefs.HasKey("AudioToggle")) {
+        engine::Audio().SetVolume(prefs.GetInt("AudioToggle", 1) == 1 ? 1.0f : 0.0f);
+    } else {
+        engine::Audio().SetVolume(0.5f);
+        prefs.SetInt("AudioToggle", 1);
+        prefs.Save();
+    }
+
+    isGameStopped = false;
+    SetActive(Dialog_Over, false);
+    SetActive(Dialog_Cleared, false);
+    SetActive(LoadingObject, false);
+    SetTimeScale(1.0f);
+}
+
+void InGamelevleGreen::SpawnSelectedCharacter() {
+    if (cars.empty()) {
+        engine::Log::Warning("InGamelevleGreen: no characters in cars, nothing to spawn");
+        return;
+    }
+    std::int32_t index = ExampleShopController::currentSelectedCharacterIndex;
+    if (index < 0 || static_cast<std::size_t>(index) >= cars.size()) {
+        engine::Log::Warning(
+            fmt::format("InGamelevleGreen: character index {} has no entry in cars ({} entries); "
+                        "spawning character 0",
+                        index, cars.size()));
+        index = 0;
+    }
+    const engine::ObjectTemplate& car = cars[static_cast<std::size_t>(index)];
+    if (engine::SceneObject* spawn = targetPos.Get()) {
+        engine::Instantiate(car, spawn->transform.Position(), spawn->transform.Rotation());
+    } else {
+        engine::Log::Warning("InGamelevleGreen: no targetPos; the character keeps its own place");
+        engine::Instantiate(car);
+    }
+}
+
+void InGamelevleGreen::ShowLevelNumber(std::int32_t level) {
+    SetLabelText(Level_no.Get(), FormatLabel(labelBuffer_, "LEVEL {}", level));
+}
+
+// ----- Every frame ------------------------------------------------------------------------------
+
+void InGamelevleGreen::Update() {
+    if (engine::GetInput().GetKeyDown(engine::Key::N)) AdvanceLevelCounters();
+
+    SetLabelText(coinz.Get(), FormatLabel(labelBuffer_, "{}", engine::Prefs().GetInt("coins", 0)));
+
+    if (!palyerh) {
+        FindPlayerHealth();
+        // Until the player is found there is no game over and no clear.
+        if (!palyerh) return;
+    } else if (palyerh->currentHealth < 1.0f) {
+        UpdateGameOver();
+    }
+
+    // The level is cleared once the kill count reaches the target (or passes it, when several
+    // creatures die in the frame that reaches it).
+    if (KillTally::death_counter >= totalEnemies && !isGameStopped) {
+        engine::Log::Info(fmt::format("level cleared: target {}, kills {}", totalEnemies,
+                                      KillTally::death_counter));
+        SetActive(UiInGame, false);
+        isGameStopped = true;
+        Invoke("DelayGameCleare", kClearedDialogDelaySeconds);
+    }
+}
+
+void InGamelevleGreen::FindPlayerHealth() {
+    engine::SceneObject* player = engine::FindWithTag("Player");
+    if (!player) return;
+    auto* health = player->GetComponentInChildren<creature_ai::PlayerHealth>();
+    if (!health) return;
+    palyerh = health;
+    engine::Log::Info(fmt::format("Player{}", health->GetObject().Name()));
+}
+
+void InGamelevleGreen::UpdateGameOver() {
+    // The dialog and the stopped clock are set again every frame of the game over.
+    SetTimeScale(0.0f);
+    SetActive(Dialog_Over, true);
+    SetAllActive(Dialog_Oversoff, false);
+    if (admobsss) return;
+    SetActive(UiInGame, false);
+    isGameStopped = true;
+    CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
+    admobsss = true;
+}
+
+void InGamelevleGreen::DelayGameCleare() {
+    SetActive(Dialog_Cleared, true);
+    isGameStopped = true;
+    SetAllActive(clearedObjects, true);
+    SetAllActive(clearedObjectsoff, false);
+    SetTimeScale(0.0f);
+}
+
+// ----- Buttons ----------------------------------------------------------------------------------
+
+void InGamelevleGreen::Pause_button() {
+    SetActive(UiInGame, false);
+    isGameStopped = true;
+    SetTimeScale(0.0f);
+    admobsss = false;
+    SetAllActive(PauseObjects, true);
+    CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
+}
+
+void InGamelevleGreen::Resume_Pause() {
+    SetActive(UiInGame, true);
+    isGameStopped = false;
+    SetTimeScale(1.0f);
+    SetAllActive(clearedObjectsoff, false);
+    SetAllActive(PauseObjects, false);
+    admobsss = false;
+    CallAdHost({AdCall::HideAllBannerAds});
+}
+
+void InGamelevleGreen::Restrat_levelMode() {
+    SetActive(LoadingObject, true);
+    const std::string scene = engine::Scenes().ActiveScene().name;
+    engine::Log::Info("current scene name: " + scene);
+    StartRoutine(AsynchronousLoad(scene));
+    isGameStopped = false;
+    admobsss = false;
+    SetActive(Dialog_Over, false);
+    SetActive(Dialog_Cleared, false);
+    KillTally::death_counter = 0;
+    SetTimeScale(1.0f);
+    CallAdHost({AdCall::HideAllBannerAds});
+}
+
+void InGamelevleGreen::Next_LevelMode() {
+    SetActive(UiInGame, true);
+    SetAllActive(clearedObjectsoff, false);
+    SetAllActive(clearedObjects, false);
+    admobsss = false;
+    AdvanceLevelCounters();
+    SetActive(Dialog_Cleared, false);
+    isGameStopped = false;
+    CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
+}
+
+void InGamelevleGreen::AdvanceLevelCounters() {
+    engine::PrefStore& prefs = engine::Prefs();
+    // The next template towards the front of the list; below 1 the counter wraps (the spawner
+    // brings a value outside the list back to its last template when it places a creature).
+    Level1::totalEnimiesLenght -= 1;
+    if (Level1::totalEnimiesLenght < 1) Level1::totalEnimiesLenght = prefs.GetInt("LenghtEnimes");
+
+    totalEnemies += 1;
+    engine::Log::Info(fmt::format("total enmeis {}", totalEnemies));
+    prefs.SetInt("totalenemies", totalEnemies);
+
+    Level1::SpawnCount = Level1::kNextLevelWave;
+
+    const std::int32_t level = prefs.GetInt("currlevel1") + 1;
+    prefs.SetInt("currlevel1", level);
+    ShowLevelNumber(level);
+
+    SetTimeScale(1.0f);
+    KillTally::death_counter = 0;
+}
+
+void InGamelevleGreen::Menu() {
+    SetActive(LoadingObject, true);
+    StartRoutine(AsynchronousLoad(kShopScene));
+    CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
+}
+
+// ----- Loading ----------------------------------------------------------------------------------
+
+engine::Routine InGamelevleGreen::AsynchronousLoad(std::string scene) {
+    return LoadByNameWithProgress(std::move(scene), progressTextl, ProgressBar);
+}
+
+HS_REGISTER_TYPE(InGamelevleGreen) {
+    type.Field("UiInGame", &InGamelevleGreen::UiInGame)
+        .Field("palyerh", &InGamelevleGreen::palyerh)
+        .Field("cars", &InGamelevleGreen::cars)
+        .Field("targetPos", &InGamelevleGreen::targetPos)
+        .Field("clearedObjects", &InGamelevleGreen::clearedObjects)
+        .Field("clearedObjectsoff", &InGamelevleGreen::clearedObjectsoff)
+        .Field("PauseObjects", &InGamelevleGreen::PauseObjects)
+        .Field("LoadingObject", &InGamelevleGreen::LoadingObject)
+        .Field("ProgressBar", &InGamelevleGreen::ProgressBar)
+        .Field("progressTextl", &InGamelevleGreen::progressTextl)
+        .Field("Dialog_Over", &InGamelevleGreen::Dialog_Over)
+        .Field("Dialog_Oversoff", &InGamelevleGreen::Dialog_Oversoff)
+        .Field("Dialog_Cleared", &InGamelevleGreen::Dialog_Cleared)
+        .Field("coinz", &InGamelevleGreen::coinz)
+        .Field("Level_no", &InGamelevleGreen::Level_no)
+        .Method("Pause_button", &InGamelevleGreen::Pause_button)
+        .Method("Resume_Pause", &InGamelevleGreen::Resume_Pause)
+        .Method("Restrat_levelMode", &InGamelevleGreen::Restrat_levelMode)
+        .Method("Next_LevelMode", &InGamelevleGreen::Next_LevelMode)
+        .Method("Menu", &InGamelevleGreen::Menu)
+        .Method("DelayGameCleare", &InGamelevleGreen::DelayGameCleare)
+        .Method("PlayClick", &InGamelevleGreen::PlayClick)
+        .Method("delayMap", &InGamelevleGreen::delayMap)
+        .Method("CallInsatiator", &InGamelevleGreen::CallInsatiator)
+        .Static("totalEnemies", &InGamelevleGreen::totalEnemies)
+        .Static("isGameStopped", &InGamelevleGreen::isGameStopped);
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "game/level/kill_tally.h"
+
+#include <fmt/format.h>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "packages/creature_ai/creature_ai.h"
+
+namespace game {
+
+std::int32_t KillTally::death_counter = 0;
+
+void KillTally::InstallDeadStateHook() {
+    creature_ai::CreatureAI::SetDeadStateHook(&KillTally::OnCreatureDead);
+}
+
+void KillTally::OnCreatureDead(creature_ai::CreatureAI& creature, engine::SceneObject& object) {
+    // A creature can only die inside a running world; without an engine there is no store.
+    if (!engine::Engine::TryCurrent()) return;
+    engine::PrefStore& prefs = engine::Prefs();
+    // Every death pays, before anything else of the dead-state handling; not flushed here.
+    prefs.SetInt("coins", prefs.GetInt("coins", 0) + kCoinsPerKill);
+    if (creature.GetDeathType() != creature_ai::DeathType::Ragdoll) return;
+    ++death_counter;
+    engine::Log::Info(
+        fmt::format("TOTAL ZOMBIES DEATH: {} his name :{}", death_counter, object.Name()));
+    engine::Destroy(object, kRagdollRemoveDelaySeconds);
+}
+
+HS_REGISTER_TYPE(KillTally) {
+    type.Static("death_counter", &KillTally::death_counter);
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "game/level/level_loader1.h"
+
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+#include "game/level/load_progress.h"
+
+namespace game {
+
+void LevelLoader1::Start() {
+    if (engine::SceneObject* screen = Loading_Sceneobject.Get()) screen->SetActive(false);
+}
+
+void LevelLoader1::laod_scen(int levelName) {
+    if (engine::Image* bar = sliderBar.Get()) bar->GetObject().SetActive(true);
+    if (engine::SceneObject* screen = Loading_Sceneobject.Get()) screen->SetActive(true);
+    StartRoutine(AsynchronousLoad(levelName));
+}
+
+void LevelLoader1::laod_scenMenu(int levelName) {
+    laod_scen(levelName);
+}
+
+engine::Routine LevelLoader1::AsynchronousLoad(int scene) {
+    return LoadByIndexWithProgress(scene, loadingText, sliderBar);
+}
+
+HS_REGISTER_TYPE(LevelLoader1) {
+    type.Field("Loading_Sceneobject", &LevelLoader1::Loading_Sceneobject)
+        .Field("loadingText", &LevelLoader1::loadingText)
+        .Field("sliderBar", &LevelLoader1::sliderBar)
+        .Method("laod_scen", &LevelLoader1::laod_scen)
+        .Method("laod_scenMenu", &LevelLoader1::laod_scenMenu);
+}
+
+}  // namespace game

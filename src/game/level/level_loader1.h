@@ -1,0 +1,32 @@
+#pragma once
+// A loading screen that loads a scene by build index behind a progress bar and a percent label,
+// with two button entry points that do the same, and no ads.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+class LevelLoader1 : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> Loading_Sceneobject;  // hidden at start, shown by a load
+    engine::Ref<engine::Text> loadingText;                 // the percent label
+    engine::Ref<engine::Image> sliderBar;                  // the bar; its object is shown by a load
+
+    // Button targets, both the same: show the loading screen and load build index `levelName`.
+    void laod_scen(int levelName);
+    void laod_scenMenu(int levelName);
+    // The by-index load-with-progress routine for build index `scene`.
+    engine::Routine AsynchronousLoad(int scene);
+
+    void Start() override;
+};
+
+}  // namespace game

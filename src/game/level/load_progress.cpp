@@ -1,0 +1,72 @@
+#include "game/level/load_progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/app/engine.h"
+
+namespace game {
+
+int RoundPercent(float hundredfold) {
+    // nearbyint rounds in the current mode, which is round-to-nearest-even unless changed.
+    return static_cast<int>(std::nearbyint(hundredfold));
+}
+
+LoadDisplay ByNameLoadDisplay(float progress) {
+    const float fraction = std::clamp(progress / kLoadReadyProgress, 0.0f, 1.0f);
+    return {fraction, RoundPercent(fraction * 100.0f), progress == kLoadReadyProgress};
+}
+
+LoadDisplay ByIndexLoadDisplay(float progress) {
+    return {progress, RoundPercent(progress / kLoadReadyProgress * 100.0f),
+            progress >= kLoadReadyProgress};
+}
+
+std::string_view FormatPercent(LabelBuffer& buffer, int percent) {
+    return FormatLabel(buffer, "{}%", percent);
+}
+
+std::string_view FormatPlayNowProgress(LabelBuffer& buffer, float progress) {
+    return FormatLabel(buffer, "Loading progress: {:.7g}%", progress * 100.0f);
+}
+
+namespace {
+
+void Show(const LoadDisplay& display, engine::Text* label, engine::Image* bar,
+          LabelBuffer& buffer) {
+    SetLabelText(label, FormatPercent(buffer, display.percent));
+    if (bar) bar->SetFillAmount(display.fill);
+}
+
+}  // namespace
+
+engine::Routine LoadByNameWithProgress(std::string scene, engine::Ref<engine::Text> label,
+                                       engine::Ref<engine::Image> bar) {
+    co_await engine::NextFrame();
+    const std::shared_ptr<engine::AsyncSceneLoad> load = engine::Scenes().LoadSceneAsync(scene);
+    load->SetAllowSceneActivation(false);
+    LabelBuffer buffer{};
+    while (!load->IsDone()) {
+        const LoadDisplay display = ByNameLoadDisplay(load->Progress());
+        Show(display, label.Get(), bar.Get(), buffer);
+        if (display.allowActivation) load->SetAllowSceneActivation(true);
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine LoadByIndexWithProgress(int buildIndex, engine::Ref<engine::Text> label,
+                                        engine::Ref<engine::Image> bar) {
+    const std::shared_ptr<engine::AsyncSceneLoad> load =
+        engine::Scenes().LoadSceneAsync(buildIndex);
+    load->SetAllowSceneActivation(false);
+    LabelBuffer buffer{};
+    while (!load->IsDone()) {
+        const LoadDisplay display = ByIndexLoadDisplay(load->Progress());
+        Show(display, label.Get(), bar.Get(), buffer);
+        if (display.allowActivation) load->SetAllowSceneActivation(true);
+        co_await engine::NextFrame();
+    }
+}
+
+}  // namespace game

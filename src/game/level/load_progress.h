@@ -1,0 +1,65 @@
+#pragma once
+// What a loading screen shows for a scene load's progress, and when it lets the new scene take
+// over. A load's progress runs from 0 and parks at 0.9 while activation is held back, so 0.9 is
+// both the "ready" mark and the divisor that turns progress into a 0-to-1 fraction.
+//
+// Three loading screens use these rules:
+//   by name (the level controller, the main menu):  fraction = progress / 0.9, clamped to 0..1;
+//       the bar shows the fraction; activation only when the progress is exactly 0.9.
+//   by build index (LevelLoader, LevelLoader1):     the bar shows the raw progress (it stops at
+//       nine tenths), the label progress / 0.9 as a percent; activation from 0.9 upwards.
+//   play now (AsyncOperationProgressExample):       the text shows progress × 100; from 0.9
+//       upwards the player's button lets the scene in.
+// Percent labels are whole numbers, half-way values going to the even neighbour (12.5 gives 12,
+// 13.5 gives 14), followed by "%".
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/level/label_text.h"
+
+namespace game {
+
+inline constexpr float kLoadReadyProgress = 0.9f;
+
+struct LoadDisplay {
+    float fill = 0.0f;  // the bar's fill amount
+    int percent = 0;    // the label's number
+    bool allowActivation = false;
+};
+
+// `hundredfold` rounded to a whole number, half-way values to the even neighbour.
+int RoundPercent(float hundredfold);
+
+LoadDisplay ByNameLoadDisplay(float progress);
+LoadDisplay ByIndexLoadDisplay(float progress);
+
+// "50%" for 50.
+std::string_view FormatPercent(LabelBuffer& buffer, int percent);
+
+// The play-now screen's text while loading: "Loading progress: " followed by progress × 100 in
+// general number format (at most 7 significant digits, no trailing zeros) and "%".
+std::string_view FormatPlayNowProgress(LabelBuffer& buffer, float progress);
+// From this progress on, the play-now button is shown and a press lets the scene in.
+inline bool PlayNowReady(float progress) {
+    return progress >= kLoadReadyProgress;
+}
+
+// The load-with-progress routines. Start them on the component that owns the loading screen; they
+// end when the load is done (or with that component, when the new scene replaces it). `label` and
+// `bar` may be empty: the by-name variant then loads without display.
+//
+// By name: waits one frame, begins the load with activation held back, then each frame shows the
+// fraction and allows activation once the progress is exactly 0.9.
+engine::Routine LoadByNameWithProgress(std::string scene, engine::Ref<engine::Text> label,
+                                       engine::Ref<engine::Image> bar);
+// By build index: begins the load at once, then each frame shows the raw progress on the bar and
+// the fraction on the label, and allows activation from 0.9 on.
+engine::Routine LoadByIndexWithProgress(int buildIndex, engine::Ref<engine::Text> label,
+                                        engine::Ref<engine::Image> bar);
+
+}  // namespace game
