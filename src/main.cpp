@@ -11,8 +11,10 @@
 
 #include "engine/app/command_line.h"
 #include "engine/app/engine.h"
+#include "engine/automation/extensions.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
+#include "game/autopilot/autopilot_director.h"
 #include "version.h"
 
 namespace {
@@ -49,10 +51,6 @@ int main(int argc, char** argv) {
         std::cout << "Horde Smash " << HS_VERSION
                   << ": the window is not built yet; running the start scene headless.\n";
     }
-    if (options.autopilot) {
-        std::cerr << "hordesmash: --autopilot is not available yet\n";
-        return kExitBadInput;
-    }
 
     engine::EngineSettings settings;
     settings.assetsDir = FindAssets(options.assetsDir);
@@ -63,6 +61,11 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(options.quiet ? engine::LogLevel::Warning
                                                : engine::LogLevel::Info);
     engine::Engine game(settings);
+    engine::automation::InstalledExtensions().autopilot = [](bool on, std::string&) {
+        game::AutopilotDirector::Switch(on);
+        return true;
+    };
+    if (options.autopilot) game::AutopilotDirector::Switch(true);
 
     // Bad data stops the run before anything of it runs, with every problem named.
     if (!game.Open(error)) {
