@@ -5,22 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/ascii.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
-
-char ToLowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (ToLowerAscii(text[i]) != prefix[i]) return false;
-    }
-    return true;
-}
 
 bool IsSpaceOrControl(unsigned char c) {
     return c <= 0x20 || c == 0x7f;

@@ -9,22 +9,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/ascii.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
-
-char ToLowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 // The first line of a small sysfs file without its line break; empty when it cannot be read.
 std::string ReadFirstLine(const std::filesystem::path& file) {

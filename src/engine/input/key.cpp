@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/ascii.h"
+
 namespace engine {
 namespace {
 
@@ -43,18 +45,6 @@ constexpr Alias kAliases[] = {
     {"5", Key::Alpha5},        {"6", Key::Alpha6},         {"7", Key::Alpha7},
     {"8", Key::Alpha8},        {"9", Key::Alpha9},
 };
-
-constexpr char ToLowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerAscii(a[i]) != ToLowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
