@@ -10,9 +10,10 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-# Until the game has a window, this runs the start scene headless and says what happens.
+# Until the game has a window, this plays a minute of the dry map headless, with the autopilot
+# at the wheel, and prints what happens (kills, the cleared level).
 play: build
-	build/release/src/hordesmash
+	build/release/src/hordesmash --scene "Level Dry" --autopilot --frames 3600
 
 test: build
 	ctest --preset release -j $(JOBS)

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     }
     if (!options.headless) {
         std::cout << "Horde Smash " << HS_VERSION
-                  << ": the window is not built yet; running the start scene headless.\n";
+                  << ": the window is not built yet; running headless.\n";
     }
 
     engine::EngineSettings settings;
