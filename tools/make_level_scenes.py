@@ -82,20 +82,27 @@ def panel(id_, parent, active=False, colour=(0, 0, 0, 0.6), name=None):
                components=[rect(0, 0, 1920, 1080), comp("Image", color=list(colour))])
 
 
-def level_scene(map_name, ground_colour, obstacles, animals=()):
+def level_scene(map_name, ground_colour, sky_colour, obstacle_colour, obstacles, animals=()):
     objects = []
     objects.append(obj("camera", "Main Camera", tag="MainCamera", position=[0, 12, -18],
-                       rotation=[30, 0, 0]))
+                       rotation=[30, 0, 0],
+                       components=[comp("Camera", backgroundColor=list(sky_colour))]))
     objects.append(obj("ground", "Ground", layer=SCENERY_LAYER, position=[0, -0.5, 0],
-                       components=[comp("BoxCollider", size=[120, 1, 120])]))
+                       scale=[120, 1, 120],
+                       components=[comp("BoxCollider"), comp("MeshRenderer", mesh="cube",
+                                                            color=list(ground_colour))]))
     for i, (x, z, w, d) in enumerate(obstacles):
         objects.append(obj(f"obstacle-{i}", f"Obstacle {i}", layer=SCENERY_LAYER,
-                           position=[x, 1, z], components=[comp("BoxCollider", size=[w, 2, d])]))
+                           position=[x, 1, z], scale=[w, 2, d],
+                           components=[comp("BoxCollider"), comp("MeshRenderer", mesh="cube",
+                                                                color=list(obstacle_colour))]))
     objects.append(obj("spawn", "PlayerSpawn", position=[0, 1, 0]))
     # Animal figures that react to the steering keys (and jump on space).
     for i, (x, z) in enumerate(animals):
         objects.append(obj(f"animal-{i}", "Kitten" if i == 0 else f"Kitten {i}",
-                           position=[x, 0, z], components=[comp("Animator"), comp("kittenMovement")]))
+                           position=[x, 0.3, z], scale=[0.4, 0.6, 0.8],
+                           components=[comp("Animator"), comp("kittenMovement"),
+                                       comp("MeshRenderer", mesh="capsule", color=[0.9, 0.6, 0.2, 1])]))
     # Twelve spawn points on a ring, facing the middle.
     for i in range(12):
         a = 2 * math.pi * i / 12
@@ -179,6 +186,8 @@ def car(name, size, mass, colour):
             comp("VehicleController"),
             comp("PlayerHealth", maxHealth=100),
         ]),
+        obj("body", "Body", parent="root", scale=size,
+            components=[comp("MeshRenderer", mesh="cube", color=list(colour))]),
         obj("attack", "AttackVolume", parent="root", position=[0, 0, size[2] / 2 + 0.4], components=[
             comp("BoxCollider", isTrigger=True, size=[size[0] + 0.4, size[1], 1.2]),
             comp("BullAttackHit", controller=ref("root", "VehicleController")),
@@ -186,13 +195,16 @@ def car(name, size, mass, colour):
     ]}
 
 
-def zombie(name, health, speed, damage, radius):
+def zombie(name, health, speed, damage, radius, colour):
     return {"comment": f"A creature template. Written by tools/make_level_scenes.py.", "objects": [
         obj("root", name, tag="Enemy", components=[
             comp("Rigidbody", isKinematic=True, useGravity=False),
             comp("CapsuleCollider", radius=radius, height=1.8, center=[0, 0.9, 0]),
             comp("CreatureAI", maxHealth=health, speed=speed, attackDamage=damage, deathType=1),
         ]),
+        obj("body", "Body", parent="root", position=[0, 0.9, 0],
+            scale=[radius * 2, 1.8, radius * 2],
+            components=[comp("MeshRenderer", mesh="capsule", color=list(colour))]),
     ]}
 
 
@@ -204,18 +216,18 @@ def write(path, data):
 
 def main():
     write(os.path.join(ROOT, "scenes", "level_dry.json"),
-          level_scene("dry", (0.8, 0.7, 0.45, 1),
+          level_scene("dry", (0.8, 0.7, 0.45, 1), (0.55, 0.75, 0.95, 1), (0.55, 0.4, 0.3, 1),
                       [(12, 8, 4, 4), (-14, -6, 6, 3), (6, -16, 3, 8), (-8, 14, 8, 2)],
                       animals=[(40, 40)]))
     write(os.path.join(ROOT, "scenes", "level_snow.json"),
-          level_scene("snowy", (0.95, 0.97, 1.0, 1),
+          level_scene("snowy", (0.95, 0.97, 1.0, 1), (0.75, 0.8, 0.88, 1), (0.45, 0.55, 0.65, 1),
                       [(10, -10, 5, 5), (-12, 10, 3, 9), (0, 18, 10, 2), (-16, -12, 4, 4)]))
-    write(os.path.join(ROOT, "prefabs", "Car Bull.json"), car("Car Bull", [2.0, 1.0, 4.2], 900, None))
-    write(os.path.join(ROOT, "prefabs", "Car Truck.json"), car("Car Truck", [2.4, 1.4, 5.0], 1400, None))
-    write(os.path.join(ROOT, "prefabs", "Car Buggy.json"), car("Car Buggy", [1.7, 0.8, 3.4], 600, None))
-    write(os.path.join(ROOT, "prefabs", "Zombie Walker.json"), zombie("Zombie Walker", 20, 2.0, 5, 0.4))
-    write(os.path.join(ROOT, "prefabs", "Zombie Runner.json"), zombie("Zombie Runner", 20, 4.5, 4, 0.35))
-    write(os.path.join(ROOT, "prefabs", "Zombie Brute.json"), zombie("Zombie Brute", 40, 1.5, 12, 0.55))
+    write(os.path.join(ROOT, "prefabs", "Car Bull.json"), car("Car Bull", [2.0, 1.0, 4.2], 900, (0.85, 0.15, 0.1, 1)))
+    write(os.path.join(ROOT, "prefabs", "Car Truck.json"), car("Car Truck", [2.4, 1.4, 5.0], 1400, (0.15, 0.35, 0.8, 1)))
+    write(os.path.join(ROOT, "prefabs", "Car Buggy.json"), car("Car Buggy", [1.7, 0.8, 3.4], 600, (0.95, 0.8, 0.1, 1)))
+    write(os.path.join(ROOT, "prefabs", "Zombie Walker.json"), zombie("Zombie Walker", 20, 2.0, 5, 0.4, (0.35, 0.6, 0.3, 1)))
+    write(os.path.join(ROOT, "prefabs", "Zombie Runner.json"), zombie("Zombie Runner", 20, 4.5, 4, 0.35, (0.6, 0.65, 0.25, 1)))
+    write(os.path.join(ROOT, "prefabs", "Zombie Brute.json"), zombie("Zombie Brute", 40, 1.5, 12, 0.55, (0.3, 0.4, 0.35, 1)))
 
 
 if __name__ == "__main__":
