@@ -1,0 +1,55 @@
+// The game's command line: every flag, and the mistakes that stop the run.
+
+#include <gtest/gtest.h>
+
+#include "engine/app/command_line.h"
+
+namespace {
+
+using engine::CommandLine;
+
+TEST(CommandLineTest, FlagsFillTheOptions) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(engine::ParseCommandLine(
+        {"--headless", "--script", "a b.script", "--data-dir", "/tmp/d", "--assets", "as",
+         "--scene", "Level Dry", "--frames", "30", "--dt", "0.02", "--network", "carrier",
+         "--autopilot", "--quiet", "--offscreen"},
+        options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_TRUE(options.offscreen);
+    EXPECT_EQ(options.script, "a b.script");
+    EXPECT_EQ(options.dataDir, "/tmp/d");
+    EXPECT_EQ(options.assetsDir, "as");
+    EXPECT_EQ(options.scene, "Level Dry");
+    EXPECT_EQ(options.frames, 30);
+    EXPECT_DOUBLE_EQ(options.frameTime, 0.02);
+    EXPECT_EQ(options.network, engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_TRUE(options.autopilot);
+    EXPECT_TRUE(options.quiet);
+}
+
+TEST(CommandLineTest, MistakesAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--fast"}, "unknown option \"--fast\""},
+        {{"--script"}, "--script needs a value"},
+        {{"--frames", "-1"}, "--frames needs a whole number >= 0"},
+        {{"--frames", "ten"}, "--frames needs a whole number >= 0"},
+        {{"--dt", "0"}, "--dt needs seconds above 0"},
+        {{"--dt", "2"}, "--dt needs seconds above 0 and at most 1"},
+        {{"--network", "wifi"}, "--network takes none, carrier or lan"},
+    };
+    for (const Case& c : cases) {
+        CommandLine options;
+        std::string error;
+        EXPECT_FALSE(engine::ParseCommandLine(c.args, options, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+}  // namespace
