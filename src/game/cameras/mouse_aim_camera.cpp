@@ -1,0 +1,45 @@
+#include "game/cameras/mouse_aim_camera.h"
+
+#include <fmt/format.h>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+
+namespace game {
+
+void MouseAimCamera::Start() {
+    if (!HasTarget()) return;
+    offset = target->transform.Position() - GetTransform().Position();
+}
+
+void MouseAimCamera::LateUpdate() {
+    if (!HasTarget()) return;
+    engine::Transform& steered = target->transform;
+    const float turn = engine::GetInput().GetAxis("Mouse X") * rotateSpeed;
+    steered.Rotate({0.0f, turn, 0.0f}, engine::Space::Self);
+    const engine::Quaternion rotation =
+        engine::QuaternionFromEuler({kTilt, steered.EulerAngles().y, 0.0f});
+    engine::Transform& camera = GetTransform();
+    const engine::Vector3 focus = steered.Position();
+    camera.SetPosition(focus - rotation * offset);
+    camera.LookAt(focus, engine::kUp);
+}
+
+bool MouseAimCamera::HasTarget() {
+    if (target) return true;
+    if (!warnedNoTarget) {
+        engine::Log::Warning(fmt::format(
+            "MouseAimCamera on \"{}\" has no target; nothing is steered", GetObject().Path()));
+        warnedNoTarget = true;
+    }
+    return false;
+}
+
+HS_REGISTER_TYPE(MouseAimCamera) {
+    type.Field("target", &MouseAimCamera::target)
+        .Field("rotateSpeed", &MouseAimCamera::rotateSpeed);
+}
+
+}  // namespace game
