@@ -1,5 +1,6 @@
 #include "engine/app/app.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -142,6 +143,46 @@ std::optional<NetworkReachability> App::CycleReachabilityOverride() {
 
 void App::SetNetworkInterfacesPath(std::filesystem::path sysClassNet) {
     sysClassNet_ = std::move(sysClassNet);
+}
+
+App::FocusListenerId App::AddFocusListener(std::function<void(bool focused)> listener) {
+    const FocusListenerId id = nextFocusListenerId_++;
+    focusListeners_.push_back(FocusListener{id, std::move(listener)});
+    return id;
+}
+
+void App::RemoveFocusListener(FocusListenerId id) {
+    if (id == 0) return;  // also the mark of entries already removed during a notification
+    auto it = std::find_if(focusListeners_.begin(), focusListeners_.end(),
+                           [id](const FocusListener& l) { return l.id == id; });
+    if (it == focusListeners_.end()) return;
+    if (notifyingFocus_ > 0) {
+        // The list is being walked: blank the entry now and drop it once the walk is over.
+        it->id = 0;
+        it->call = nullptr;
+    } else {
+        focusListeners_.erase(it);
+    }
+}
+
+void App::NotifyFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    Log::Info(focused ? "app: the game has the focus again" : "app: the game lost the focus");
+    ++notifyingFocus_;
+    // By index, and only the listeners there when the change came: a listener may add or
+    // remove others, which moves the vector.
+    const std::size_t count = focusListeners_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (focusListeners_[i].id == 0) continue;
+        // A copy: the listener may remove itself, which would destroy the function mid-call.
+        const std::function<void(bool)> call = focusListeners_[i].call;
+        if (call) call(focused);
+    }
+    --notifyingFocus_;
+    if (notifyingFocus_ == 0) {
+        std::erase_if(focusListeners_, [](const FocusListener& l) { return l.id == 0; });
+    }
 }
 
 }  // namespace engine

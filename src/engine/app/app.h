@@ -1,19 +1,24 @@
 #pragma once
-// The application as the game sees it: asking to quit, opening web links, and whether the
-// internet can be reached.
+// The application as the game sees it: asking to quit, opening web links, whether the internet
+// can be reached, and whether the player is looking at the game.
 //
 //   if (input.GetButtonDown("Cancel")) app.Quit();
 //   app.OpenURL("https://example.org/privacy");   // refused, and logged, unless http(s)
 //   if (app.InternetReachability() == engine::NetworkReachability::NotReachable) HideShopButton();
+//   auto id = app.AddFocusListener([](bool focused) { if (!focused) PauseTheRound(); });
+//   app.RemoveFocusListener(id);                   // in OnDisable
 //
 // Scripts and a debug key can pretend any network state with SetReachabilityOverride, so the
 // offline paths can be played without pulling the cable.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/network_reachability.h"
 #include "engine/app/url_opener.h"
@@ -62,11 +67,39 @@ public:
     // Where the probe reads the interfaces (default /sys/class/net); tests point it elsewhere.
     void SetNetworkInterfacesPath(std::filesystem::path sysClassNet);
 
+    // --- Focus ---
+
+    // Names one focus listener, to remove it; 0 is never given out.
+    using FocusListenerId = std::uint64_t;
+
+    // Calls `listener` with false when the game loses the player's attention (its window loses
+    // focus, the phone sends it to the background) and with true when it gets it back. Listeners
+    // are called in the order they were added.
+    FocusListenerId AddFocusListener(std::function<void(bool focused)> listener);
+    // Unknown ids (already removed, or 0) are ignored. A listener may remove itself, or any
+    // other, while it is being called; a removed listener is not called again.
+    void RemoveFocusListener(FocusListenerId id);
+    // The platform layer reports a change. Reports that repeat the current state are dropped
+    // (losing focus and then going to the background is one loss), so listeners see only
+    // changes. Listeners added while the others are being called wait for the next change.
+    void NotifyFocus(bool focused);
+    // Whether the game has the focus, as last reported; true until a loss is.
+    bool HasFocus() const { return focused_; }
+
 private:
+    struct FocusListener {
+        FocusListenerId id = 0;
+        std::function<void(bool)> call;
+    };
+
     bool quitRequested_ = false;
     std::unique_ptr<UrlOpener> urlOpener_;
     std::optional<NetworkReachability> override_;
     std::filesystem::path sysClassNet_ = "/sys/class/net";
+    std::vector<FocusListener> focusListeners_;
+    FocusListenerId nextFocusListenerId_ = 1;
+    bool focused_ = true;
+    int notifyingFocus_ = 0;  // depth of NotifyFocus calls under way
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// The listener's overall volume: every sound the game plays is scaled by it. The audio devices
-// arrive with the window; headless runs keep the value so that it can be checked.
+// The listener's overall volume: every sound the game plays is scaled by it (AudioSource
+// multiplies it in, and passes a change on to sounds already playing). Headless runs keep the
+// value too, so that scripts can check it.
 
 namespace engine {
 

@@ -44,6 +44,18 @@ void InGamelevleGreen::Awake() {
     KillTally::InstallDeadStateHook();
 }
 
+void InGamelevleGreen::OnEnable() {
+    focusListener_ = engine::GetApp().AddFocusListener([this](bool focused) {
+        // Only a round in play: a level already paused, cleared or over keeps its dialog.
+        if (!focused && !isGameStopped) Pause_button();
+    });
+}
+
+void InGamelevleGreen::OnDisable() {
+    engine::GetApp().RemoveFocusListener(focusListener_);
+    focusListener_ = 0;
+}
+
 void InGamelevleGreen::Start() {
     SetActive(UiInGame, true);
     SpawnSelectedCharacter();

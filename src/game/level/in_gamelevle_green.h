@@ -15,6 +15,9 @@
 //   any -> reload                                   Restrat_levelMode, Menu
 // A game over is tested every frame, before the cleared test, also while paused or cleared.
 //
+// Losing the focus while playing (a call comes in, the player switches apps) pauses the level as
+// the pause button does, so the pause dialog is up when the player comes back.
+//
 // The keyboard key N skips to the next level's counters (target, level number, template, wave)
 // without any dialog or ad.
 
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app.h"
 #include "engine/core/component.h"
 #include "engine/core/object_template.h"
 #include "engine/core/ref.h"
@@ -81,8 +85,10 @@ public:
 
     // ----- Lifecycle -----
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     static constexpr const char* kShopScene = "CharacterSelectionTestStore 1";
     static constexpr double kClearedDialogDelaySeconds = 2.0;
@@ -96,6 +102,7 @@ private:
     void UpdateGameOver();
 
     bool admobsss = false;  // the game-over ad call of this game over has been made
+    engine::App::FocusListenerId focusListener_ = 0;  // ours on the App while enabled
     LabelBuffer labelBuffer_{};
 };
 
