@@ -1,5 +1,9 @@
 #include "engine/render/camera.h"
 
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 
@@ -17,6 +21,31 @@ Camera* Camera::Main() {
         if (camera && camera->IsActiveAndEnabled()) return camera;
     }
     return nullptr;
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    const glm::mat4 world =
+        glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::scale(glm::mat4(1.0f), Vector3(1.0f, 1.0f, -1.0f)) * glm::inverse(world);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    // Guard against data that would make a singular matrix (and a black screen).
+    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    const float nearPlane = std::max(nearClip, 1e-4f);
+    const float farPlane = std::max(farClip, nearPlane * 1.001f);
+    return glm::perspective(glm::radians(fov), std::max(aspect, 1e-4f), nearPlane, farPlane);
+}
+
+Vector3 Camera::WorldToPixel(const Vector3& world, const glm::ivec2& size) const {
+    const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1;
+    const glm::vec4 eye = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix(aspect) * eye;
+    const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+    const float x = (clip.x / w * 0.5f + 0.5f) * static_cast<float>(size.x);
+    const float y = (0.5f - clip.y / w * 0.5f) * static_cast<float>(size.y);
+    return {x, y, -eye.z};
 }
 
 HS_REGISTER_TYPE(Camera) {

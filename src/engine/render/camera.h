@@ -17,6 +17,16 @@ public:
 
     // The first active, enabled camera on an object tagged "MainCamera"; null when none.
     static Camera* Main();
+
+    // World to OpenGL eye space (which looks down -z): the inverse of the object's position and
+    // rotation (its scale is ignored), then the forward axis flipped, since the engine's axes
+    // are left-handed and GL's are right-handed.
+    glm::mat4 ViewMatrix() const;
+    // Perspective with this camera's field of view and clip planes, to GL clip space.
+    glm::mat4 ProjectionMatrix(float aspect) const;
+    // Where a world point lands in a `size` pixel image (x right, y down from the top-left
+    // corner), with its distance along the camera's forward axis in z (negative behind it).
+    Vector3 WorldToPixel(const Vector3& world, const glm::ivec2& size) const;
 };
 
 }  // namespace engine

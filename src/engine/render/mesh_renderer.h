@@ -4,12 +4,16 @@
 //
 // Scene data: {"type": "MeshRenderer", "fields": {"mesh": "cube", "color": [1, 0.2, 0.2, 1]}}
 // Meshes: "cube", "sphere", "capsule", "cylinder", "plane" (each one unit in size, scaled by the
-// object's transform).
+// object's transform; see primitive_mesh.h for their shapes).
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/mesh_kind.h"
 
 namespace engine {
 
@@ -20,6 +24,29 @@ public:
 
     const Color& MaterialColor() const { return color; }
     void SetMaterialColor(const Color& c) { color = c; }
+
+    // The primitive `mesh` names, or nullopt when it names none: such a renderer draws nothing,
+    // and a warning naming the object and the mesh is logged once each time the name changes.
+    std::optional<MeshKind> Kind() const;
+    // Drawn after the opaque objects, blended over them, farthest first.
+    bool IsBlended() const { return color.a < 1.0f; }
+
+    // Every renderer that is enabled on an active object, in no fixed order: what the renderers
+    // draw each frame, kept up to date by OnEnable and OnDisable so that a frame never has to
+    // search the world for them.
+    static const std::vector<MeshRenderer*>& Enabled();
+
+    ~MeshRenderer() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+    std::size_t enabledIndex_ = kNotListed;
+    // The last name Kind() resolved, so that a frame compares rather than looks up.
+    mutable std::string resolvedName_;
+    mutable std::optional<MeshKind> resolvedKind_;
+    mutable bool resolved_ = false;
 };
 
 }  // namespace engine

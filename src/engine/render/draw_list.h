@@ -1,0 +1,72 @@
+#pragma once
+// One frame's drawing, worked out from the enabled MeshRenderers before any GL call: every
+// object's model matrix and colour in one array, laid out as the instance buffer takes it, and
+// the batches (one instanced draw each) that cover it:
+//
+//   [ opaque cubes | opaque spheres | ... | blended, farthest first                    ]
+//     batch          batch                  one batch per run of the same mesh kind
+//
+// Opaque objects need no order, so each mesh kind is one batch. Blended objects must be drawn
+// back to front; consecutive ones with the same mesh still share a batch, since instances of one
+// draw are drawn in order.
+//
+// The arrays are kept between frames: in steady state building a frame allocates nothing.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh_kind.h"
+
+namespace engine {
+
+class Camera;
+class MeshRenderer;
+
+// One object as the vertex shader reads it: four matrix columns, then the colour.
+struct InstanceData {
+    glm::mat4 model;
+    Color color;
+};
+static_assert(sizeof(InstanceData) == 80,
+              "the instance buffer's layout is 80 tightly packed bytes");
+
+struct DrawBatch {
+    MeshKind kind;
+    std::size_t first;  // into Instances()
+    std::size_t count;
+    bool blended;
+};
+
+class DrawList {
+public:
+    // Everything `renderers` draws, seen from `camera`; replaces the last frame's list.
+    void Build(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    void Clear();
+
+    const std::vector<InstanceData>& Instances() const { return instances_; }
+    // Opaque batches first, then the blended ones in drawing order.
+    const std::vector<DrawBatch>& Batches() const { return batches_; }
+    std::size_t ObjectCount(MeshKind kind) const { return perKind_[Index(kind)]; }
+    std::size_t BlendedCount() const { return blended_.size(); }
+
+private:
+    struct Item {
+        MeshKind kind;
+        InstanceData data;
+    };
+    struct Blended {
+        float depth;       // along the camera's forward axis
+        std::size_t item;  // into items_; ties keep the order the renderers came in
+    };
+
+    std::vector<Item> items_;
+    std::vector<std::size_t> opaque_;  // indices into items_
+    std::vector<Blended> blended_;
+    std::vector<InstanceData> instances_;
+    std::vector<DrawBatch> batches_;
+    std::array<std::size_t, kMeshKindCount> perKind_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,270 @@
+#include "engine/render/gl_renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/gl_shader.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitive_mesh.h"
+
+namespace engine {
+namespace {
+
+// Attribute slots, shared by the shader's layout qualifiers and the vertex arrays.
+constexpr GLuint kPosition = 0, kNormal = 1, kCap = 2, kModel = 3 /* 3..6 */, kColor = 7;
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aCap;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
+
+uniform mat4 uViewProjection;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec4 vColor;
+
+void main() {
+    vec3 scale = max(vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz)),
+                     vec3(1e-6));
+    // Capsules: the ball's halves move apart along y so that the ends keep the radius the
+    // width gives (half the larger of the x and z scales) and the whole stays scale.y tall.
+    float radius = min(0.5 * max(scale.x, scale.z), 0.5 * scale.y);
+    float squash = mix(1.0, 2.0 * radius / scale.y, abs(aCap));
+    vec3 p = vec3(aPosition.x, aPosition.y * squash + aCap * (0.5 - radius / scale.y), aPosition.z);
+    vec3 shape = vec3(scale.x, scale.y * squash, scale.z);
+
+    vec4 world = aModel * vec4(p, 1.0);
+    vWorldPosition = world.xyz;
+    // The model matrix is a rotation times a scale (a parent's shear aside), so the normal
+    // matrix is the rotation over the scale: no per-vertex inverse.
+    vNormal = mat3(aModel) * (aNormal / (scale * shape));
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec4 vColor;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;  // normalised, the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbientColor;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, end
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = vColor.rgb * (uAmbientColor + uLightColor * diffuse);
+    float distance = length(vWorldPosition - uCameraPosition);
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+void SetInstancePointers(std::size_t first) {
+    const std::size_t base = first * sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(kModel + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<const void*>(base + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, color)));
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->Init(error)) return nullptr;
+    return renderer;
+}
+
+bool GlRenderer::Init(std::string& error) {
+    if (!glGetString(GL_VERSION)) {
+        error = "no OpenGL context is current";
+        return false;
+    }
+    program_ = CompileProgram(kVertexShader, kFragmentShader, error);
+    if (!program_) return false;
+    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+    cameraPosition_ = glGetUniformLocation(program_, "uCameraPosition");
+    lightDirection_ = glGetUniformLocation(program_, "uLightDirection");
+    lightColor_ = glGetUniformLocation(program_, "uLightColor");
+    ambientColor_ = glGetUniformLocation(program_, "uAmbientColor");
+    fogColor_ = glGetUniformLocation(program_, "uFogColor");
+    fogRange_ = glGetUniformLocation(program_, "uFogRange");
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (std::size_t k = 0; k < kMeshKindCount; ++k) {
+        const MeshData data = GeneratePrimitiveMesh(static_cast<MeshKind>(k));
+        GpuMesh& mesh = meshes_[k];
+        mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+        glGenVertexArrays(1, &mesh.vertexArray);
+        glGenBuffers(1, &mesh.vertexBuffer);
+        glGenBuffers(1, &mesh.indexBuffer);
+        glBindVertexArray(mesh.vertexArray);
+
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(kPosition);
+        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(kNormal);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(kCap);
+        glVertexAttribPointer(kCap, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, cap)));
+
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+
+        // The per-object attributes come from the shared instance buffer; Draw points them at
+        // the batch's first instance.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint slot = kModel; slot <= kColor; ++slot) {
+            glEnableVertexAttribArray(slot);
+            glVertexAttribDivisor(slot, 1);
+        }
+        SetInstancePointers(0);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    const GLenum status = glGetError();
+    if (status != GL_NO_ERROR) {
+        error = "OpenGL refused to set up the meshes (error " + std::to_string(status) + ")";
+        return false;
+    }
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (GpuMesh& mesh : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteProgram(program_);
+}
+
+void GlRenderer::Render(const glm::ivec2& size) {
+    const auto started = std::chrono::steady_clock::now();
+    stats_ = {};
+    const Camera* camera = Camera::Main();
+    const Color background = camera ? camera->backgroundColor : kNoCameraColor;
+
+    glViewport(0, 0, std::max(size.x, 0), std::max(size.y, 0));
+    glDepthMask(GL_TRUE);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || size.x <= 0 || size.y <= 0) {
+        list_.Clear();
+        stats_.renderSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return;
+    }
+
+    list_.Build(*camera, MeshRenderer::Enabled());
+    for (std::size_t k = 0; k < kMeshKindCount; ++k)
+        stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
+    stats_.blendedObjects = static_cast<int>(list_.BlendedCount());
+
+    if (!list_.Batches().empty()) {
+        UploadInstances();
+        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+        const Vector3 eye = camera->GetTransform().Position();
+        const Vector3 light = glm::length(lighting_.direction) > 1e-6f
+                                  ? glm::normalize(lighting_.direction)
+                                  : Vector3(0.0f, -1.0f, 0.0f);
+        glUseProgram(program_);
+        glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(cameraPosition_, 1, glm::value_ptr(eye));
+        glUniform3fv(lightDirection_, 1, glm::value_ptr(light));
+        glUniform3f(lightColor_, lighting_.lightColor.r, lighting_.lightColor.g,
+                    lighting_.lightColor.b);
+        glUniform3f(ambientColor_, lighting_.ambientColor.r, lighting_.ambientColor.g,
+                    lighting_.ambientColor.b);
+        glUniform3f(fogColor_, background.r, background.g, background.b);
+        glUniform2f(fogRange_, lighting_.fogStart, lighting_.fogEnd);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Left-handed axes: outward faces run clockwise on screen (see primitive_mesh.h).
+        glFrontFace(GL_CW);
+        bool blending = false;
+        for (const DrawBatch& batch : list_.Batches()) {
+            if (batch.blended && !blending) {
+                // Blended objects are tested against the opaque ones but hide nothing behind
+                // them; the target's alpha stays 1 so that screenshots come out opaque.
+                blending = true;
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            }
+            Draw(batch);
+        }
+
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glUseProgram(0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+    stats_.renderSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void GlRenderer::UploadInstances() {
+    const std::vector<InstanceData>& instances = list_.Instances();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (instances.size() > instanceCapacity_) {
+        instanceCapacity_ = std::max<std::size_t>(64, instances.size() * 3 / 2);
+    }
+    // A fresh store each frame (same size, so the driver recycles it) rather than writing into
+    // the one the previous frame may still be drawing from.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)),
+                 nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                    instances.data());
+}
+
+void GlRenderer::Draw(const DrawBatch& batch) {
+    const GpuMesh& mesh = meshes_[Index(batch.kind)];
+    glBindVertexArray(mesh.vertexArray);
+    // The vertex array remembers the instance attributes' offsets; they move with the batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    SetInstancePointers(batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++stats_.drawCalls;
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "engine/render/null_renderer.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+void NullRenderer::Render(const glm::ivec2& /*size*/) {
+    stats_ = {};
+    if (!Camera::Main()) return;
+    for (const MeshRenderer* renderer : MeshRenderer::Enabled()) {
+        const std::optional<MeshKind> kind = renderer->Kind();
+        if (!kind) continue;
+        ++stats_.objects[Index(*kind)];
+        if (renderer->IsBlended()) ++stats_.blendedObjects;
+    }
+}
+
+}  // namespace engine
