@@ -1,0 +1,60 @@
+#include "engine/ui_render/hit_tester.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/toggle.h"
+
+namespace engine {
+namespace {
+
+bool TakesPointers(const UiLayout::Element& e) {
+    return (e.image && e.image->raycastTarget) || e.text;
+}
+
+}  // namespace
+
+Button* UiHit::Button() const {
+    return dynamic_cast<engine::Button*>(target);
+}
+
+Toggle* UiHit::Toggle() const {
+    return dynamic_cast<engine::Toggle*>(target);
+}
+
+UiHit HitTester::Test(const UiLayout& layout, Vector2 point) {
+    UiHit hit;
+    const auto& elements = layout.Elements();
+    for (std::size_t i = elements.size(); i-- > 0;) {
+        const UiLayout::Element& e = elements[i];
+        if (!TakesPointers(e) || !e.screen.Contains(point) || !e.clip.Contains(point)) continue;
+        hit.element = &e;
+        break;
+    }
+    if (!hit.element) return hit;
+
+    bool answered = false;
+    for (int at = static_cast<int>(hit.element - elements.data()); at >= 0;
+         at = elements[at].parent) {
+        const UiLayout::Element& e = elements[at];
+        if (!answered) {
+            if (e.button) {
+                answered = true;
+                if (e.button->interactable) hit.target = e.button;
+            } else if (e.toggle) {
+                answered = true;
+                if (e.toggle->interactable) hit.target = e.toggle;
+            } else if (e.scroll) {
+                answered = true;
+                hit.target = e.scroll;
+            }
+        }
+        if (e.scroll) {
+            hit.scroll = e.scroll;
+            break;
+        }
+    }
+    return hit;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// The UI's triangles for one frame, on the CPU: coloured, textured vertices in screen pixels and
+// the commands that draw them, one per run of the same texture and clip rect. The painter fills
+// it, a GL backend uploads and draws it; tests read it directly.
+//
+//   list.Clear();
+//   list.AddRect(rect, {1, 0, 0, 1}, clip);
+//   for (const UiDrawList::Command& c : list.Commands()) Draw(c.texture, c.clip, c.first, c.count);
+//
+// Textures: kWhiteTexture for plain colour, otherwise the index of a Font atlas. Texture
+// coordinates are in texels of that texture (the backend divides by its size), so an atlas may
+// grow between the moment a glyph is added and the moment it is drawn.
+//
+// Shapes that are entirely clipped away, have no area or are fully transparent add nothing.
+// Clear keeps the storage, so a frame like the last allocates nothing.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/ui_render/font.h"
+#include "engine/ui_render/ui_rect.h"
+
+namespace engine {
+
+class UiDrawList {
+public:
+    static constexpr int kWhiteTexture = -1;
+
+    struct Vertex {
+        Vector2 position{0.0f};  // pixels from the bottom-left
+        Vector2 texel{0.0f};
+        std::uint32_t color = 0;  // RGBA8, red in the lowest byte (the bytes in memory: r g b a)
+    };
+    static_assert(sizeof(Vertex) == 20, "the GL vertex layout assumes a packed vertex");
+
+    struct Command {
+        int texture = kWhiteTexture;
+        UiRect clip;
+        std::uint32_t first = 0;  // vertex index; every three vertices are a triangle
+        std::uint32_t count = 0;
+    };
+
+    void Clear();
+
+    // A rectangle of plain colour.
+    void AddRect(const UiRect& rect, const Color& color, const UiRect& clip);
+    // A convex quadrilateral of plain colour, corners in order around it.
+    void AddQuad(const Vector2 (&corners)[4], const Color& color, const UiRect& clip);
+    // A glyph of a font atlas, tinted by `color`.
+    void AddGlyph(const GlyphQuad& glyph, const Color& color, const UiRect& clip);
+
+    const std::vector<Vertex>& Vertices() const { return vertices_; }
+    const std::vector<Command>& Commands() const { return commands_; }
+    // Triangle pairs added so far.
+    std::size_t QuadCount() const { return vertices_.size() / 6; }
+
+    static std::uint32_t PackColor(const Color& color);
+
+private:
+    void Append(int texture, const UiRect& clip, const Vertex (&corners)[4]);
+
+    std::vector<Vertex> vertices_;
+    std::vector<Command> commands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/ui_render/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/scrollbar.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+
+namespace engine {
+namespace {
+
+constexpr Color kWashHovered{1.0f, 1.0f, 1.0f, 0.15f};
+constexpr Color kWashPressed{0.0f, 0.0f, 0.0f, 0.25f};
+constexpr Color kCheckBox{0.0f, 0.0f, 0.0f, 0.35f};
+constexpr Color kCheckMark{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kTrack{0.0f, 0.0f, 0.0f, 0.3f};
+constexpr Color kLightHandle{0.9f, 0.9f, 0.9f, 0.9f};
+constexpr Color kDarkHandle{0.2f, 0.2f, 0.2f, 0.9f};
+constexpr Color kOverlayBox{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color kOverlayText{1.0f, 1.0f, 1.0f, 1.0f};
+
+float Luminance(const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// A stroke from a to b of this width, as four corners around it.
+void AddStroke(Vector2 a, Vector2 b, float width, const Color& color, const UiRect& clip,
+               UiDrawList& out) {
+    const Vector2 along = b - a;
+    const float length = glm::length(along);
+    if (length <= 0.0f) return;
+    const Vector2 side = Vector2(-along.y, along.x) / length * (width * 0.5f);
+    const Vector2 corners[4] = {a - side, b - side, b + side, a + side};
+    out.AddQuad(corners, color, clip);
+}
+
+}  // namespace
+
+Color UiPainter::Tint(const Color& color, UiPointerState state, bool interactable) {
+    Color c = color;
+    if (!interactable) return {Vector3(c) * 0.78f, c.a * 0.5f};
+    if (state == UiPointerState::Hovered) return {glm::mix(Vector3(c), Vector3(1.0f), 0.25f), c.a};
+    if (state == UiPointerState::Pressed) return {Vector3(c) * 0.7f, c.a};
+    return c;
+}
+
+float UiPainter::OverlayTextSize(int screenHeight) {
+    return std::max(14.0f, std::round(static_cast<float>(screenHeight) / 48.0f));
+}
+
+void UiPainter::Paint(const UiLayout& layout, const UiPointerInput* pointer, Font* font,
+                      UiDrawList& out) {
+    for (const UiLayout::Element& e : layout.Elements()) {
+        const Component* selectable = e.button ? static_cast<const Component*>(e.button) : e.toggle;
+        const bool interactable =
+            e.button ? e.button->interactable : (e.toggle ? e.toggle->interactable : true);
+        const UiPointerState state =
+            selectable && pointer ? pointer->StateOf(*selectable) : UiPointerState::Normal;
+
+        if (e.image) {
+            const Color color =
+                selectable ? Tint(e.image->color, state, interactable) : e.image->color;
+            UiRect filled = e.screen;
+            filled.max.x =
+                filled.min.x + filled.Width() * std::clamp(e.image->fillAmount, 0.0f, 1.0f);
+            out.AddRect(filled, color, e.clip);
+        } else if (e.button && state != UiPointerState::Normal) {
+            out.AddRect(e.screen, state == UiPointerState::Pressed ? kWashPressed : kWashHovered,
+                        e.clip);
+        }
+        if (e.toggle) PaintToggle(e, out);
+        if (e.scrollbar) PaintScrollbar(e, out);
+        if (e.text && font && font->IsLoaded()) PaintText(e, *font, out);
+    }
+}
+
+void UiPainter::PaintToggle(const UiLayout::Element& e, UiDrawList& out) {
+    const float side = std::min(e.screen.Width(), e.screen.Height());
+    const Vector2 min{e.screen.min.x, e.screen.Center().y - side * 0.5f};
+    out.AddRect(UiRect::FromMinSize(min, Vector2(side)), kCheckBox, e.clip);
+    if (!e.toggle->isOn) return;
+    // A tick: a short stroke down to the low point, a long one up to the right. Each runs half a
+    // stroke past the low point so the two meet without a notch.
+    const auto at = [&](float x, float y) { return min + Vector2(x, y) * side; };
+    const float width = side * 0.13f;
+    const Vector2 low = at(0.42f, 0.26f);
+    const Vector2 left = at(0.2f, 0.5f);
+    const Vector2 right = at(0.8f, 0.74f);
+    const float reach = width * 0.5f;
+    AddStroke(left, low + glm::normalize(low - left) * reach, width, kCheckMark, e.clip, out);
+    AddStroke(low - glm::normalize(right - low) * reach, right, width, kCheckMark, e.clip, out);
+}
+
+void UiPainter::PaintScrollbar(const UiLayout::Element& e, UiDrawList& out) {
+    Color track = kTrack;
+    if (e.image) {
+        track = e.image->color;  // drawn above as the element's image
+    } else {
+        out.AddRect(e.screen, kTrack, e.clip);
+    }
+    const Color handle = track.a > 0.0f && Luminance(track) > 0.6f ? kDarkHandle : kLightHandle;
+    const float size = std::clamp(e.scrollbar->size, 0.0f, 1.0f);
+    const float value = std::clamp(e.scrollbar->value, 0.0f, 1.0f);
+    UiRect bar = e.screen;
+    if (bar.Width() >= bar.Height()) {
+        const float length = bar.Width() * size;
+        bar.min.x += (bar.Width() - length) * value;
+        bar.max.x = bar.min.x + length;
+    } else {
+        const float length = bar.Height() * size;
+        bar.min.y += (bar.Height() - length) * value;
+        bar.max.y = bar.min.y + length;
+    }
+    out.AddRect(bar, handle, e.clip);
+}
+
+void UiPainter::PaintText(const UiLayout::Element& e, Font& font, UiDrawList& out) {
+    const Text& text = *e.text;
+    if (text.text.empty()) return;
+    const float pixelSize = static_cast<float>(text.fontSize) * std::abs(e.scale.y);
+    if (!(pixelSize >= 1.0f)) return;
+    const int align = std::clamp(text.alignment, Text::kAlignLeft, Text::kAlignRight);
+    glyphs_.clear();
+    font.Layout(text.text, pixelSize, e.screen, static_cast<TextAlign>(align), glyphs_);
+    for (const GlyphQuad& g : glyphs_)
+        out.AddGlyph(g, text.color, e.clip);
+}
+
+void UiPainter::PaintOverlay(std::span<const std::string> lines, int screenHeight, Font& font,
+                             UiDrawList& out) {
+    if (lines.empty() || !font.IsLoaded() || screenHeight <= 0) return;
+    const float size = OverlayTextSize(screenHeight);
+    const float margin = std::round(size * 0.5f);
+    const float lineHeight = std::ceil(font.LineHeight(size));
+    float width = 0.0f;
+    for (const std::string& line : lines)
+        width = std::max(width, font.MeasureWidth(line, size));
+    const float top = static_cast<float>(screenHeight);
+    const UiRect box{{0.0f, top - lineHeight * lines.size() - 2.0f * margin},
+                     {width + 2.0f * margin, top}};
+    const UiRect everywhere{Vector2(-1e9f), Vector2(1e9f)};
+    out.AddRect(box, kOverlayBox, everywhere);
+    glyphs_.clear();
+    float y = top - margin;
+    for (const std::string& line : lines) {
+        // Wide enough that the line never wraps.
+        const UiRect row{{margin, y - lineHeight}, {margin + width + size, y}};
+        font.Layout(line, size, row, TextAlign::Left, glyphs_);
+        y -= lineHeight;
+    }
+    for (const GlyphQuad& g : glyphs_)
+        out.AddGlyph(g, kOverlayText, everywhere);
+}
+
+}  // namespace engine

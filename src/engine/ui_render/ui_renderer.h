@@ -1,0 +1,111 @@
+#pragma once
+// Draws the user interface over the 3D frame with OpenGL 3.3 core (GLES 3.0 on phones): every
+// canvas of the world as UiLayout places it and UiPainter paints it, and a frame-time overlay.
+//
+//   engine::UiRenderer ui;                       // with the window's context current:
+//   if (!ui.Init(error)) ...;
+//   ui.SetPointerInput(&pointer);                // hover and pressed looks, optional
+//   // each frame, after the 3D renderer and before SwapBuffers:
+//   ui.Draw(world, width, height);
+//   ui.DrawOverlay(lines, width, height);        // optional: fps, frame time, draw calls
+//
+// Backend checklist (what this file does with GL):
+//   - GL entry points: called directly, as the 3D renderer does (engine/render/gl.h: linked
+//     libOpenGL with GL_GLEXT_PROTOTYPES, libGLESv3 on phones); shaders in the GLES 3.0 subset
+//     through CompileProgram, which puts the right #version in front
+//   - one program: positions in pixels, a colour per vertex, coverage from a one-channel
+//     texture (a 1 × 1 white one for plain colour, a font atlas for text)
+//   - one vertex buffer, grown when a frame needs more and otherwise rewritten in place; one
+//     draw call per run of the same texture and clip rect; clip rects as scissor rects
+//   - font atlases uploaded when their Version changes, whole (they change rarely: new glyphs)
+//   - state: viewport to the screen, alpha blending on, depth test, face culling off; the
+//     enable flags it changes are put back as they were, and no program or vertex array is
+//     left bound
+//
+// The font comes from FindFontFile (settings.fontFile first). Without one, Init still succeeds
+// (logging the reason): images and buttons draw, text does not. Init fails only when GL does.
+//
+// Destroy the renderer (or call Shutdown) while its context is still current.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/ui_render/font.h"
+#include "engine/ui_render/ui_draw_list.h"
+#include "engine/ui_render/ui_layout.h"
+#include "engine/ui_render/ui_painter.h"
+
+namespace engine {
+
+class World;
+class UiPointerInput;
+
+struct UiRendererSettings {
+    // The font file to use; empty: FindFontFile's search.
+    std::filesystem::path fontFile;
+};
+
+// What the last Draw, and any DrawOverlay after it, did together.
+struct UiDrawStats {
+    int drawCalls = 0;
+    int quads = 0;
+};
+
+class UiRenderer {
+public:
+    explicit UiRenderer(UiRendererSettings settings = {});
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Makes the GL objects in the current context and loads the font. False with `error` when
+    // there is no usable context or the program does not build.
+    bool Init(std::string& error);
+    bool IsReady() const { return program_ != 0; }
+    // Frees the GL objects; the context must be current. Init may be called again after.
+    void Shutdown();
+
+    // Where hover and pressed states come from; null for none. Not owned.
+    void SetPointerInput(const UiPointerInput* pointer) { pointer_ = pointer; }
+
+    // Draws every canvas of `world` on a framebuffer of this size in pixels.
+    void Draw(const World& world, int screenWidth, int screenHeight);
+    // Draws `lines` in a box in the top-left corner.
+    void DrawOverlay(std::span<const std::string> lines, int screenWidth, int screenHeight);
+
+    const UiDrawStats& Stats() const { return stats_; }
+    // The layout of the last Draw.
+    const UiLayout& Layout() const { return layout_; }
+    Font& GetFont() { return font_; }
+
+private:
+    struct AtlasTexture {
+        unsigned texture = 0;
+        std::uint32_t version = 0;
+        int width = 0, height = 0;
+    };
+
+    void Submit(const UiDrawList& list, int screenWidth, int screenHeight);
+    unsigned TextureFor(int texture);
+
+    UiRendererSettings settings_;
+    Font font_;
+    UiLayout layout_;
+    UiPainter painter_;
+    UiDrawList list_;
+    const UiPointerInput* pointer_ = nullptr;
+    UiDrawStats stats_;
+
+    unsigned program_ = 0;
+    int screenUniform_ = -1;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    std::size_t bufferBytes_ = 0;
+    unsigned whiteTexture_ = 0;
+    std::vector<AtlasTexture> atlases_;
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+// The font: finding the file (settings, HS_FONT, fontconfig, the fallback), measuring, laying out
+// in a rect with alignment and wrapping, and the glyph atlases' caching.
+
+#include "engine/ui_render/font.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/ui_render/font_locator.h"
+
+namespace ui_render_test {
+namespace {
+
+using engine::Font;
+using engine::GlyphQuad;
+using engine::TextAlign;
+using engine::UiRect;
+
+// Sets an environment variable for the scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Log::ClearMemory();
+        const ScopedEnv noOverride("HS_FONT", nullptr);
+        std::string error;
+        ASSERT_TRUE(font.Load(engine::FindFontFile(), error)) << error;
+    }
+
+    UiRect Bounds(const std::vector<GlyphQuad>& quads) {
+        UiRect r = quads.front().screen;
+        for (const GlyphQuad& q : quads)
+            r = {glm::min(r.min, q.screen.min), glm::max(r.max, q.screen.max)};
+        return r;
+    }
+
+    Font font;
+};
+
+TEST(FontFileTest, DejaVuSansIsFoundAndASettingOrHsFontOverridesIt) {
+    engine::Log::SetConsoleEnabled(false);
+    const ScopedEnv noOverride("HS_FONT", nullptr);
+    const std::filesystem::path found = engine::FindFontFile();
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(found));
+    EXPECT_NE(found.filename().string().find("DejaVuSans"), std::string::npos) << found;
+
+    // Any existing file will do as an override; the fallback path is known to exist here.
+    const std::filesystem::path other = std::filesystem::temp_directory_path() / "hs-font-test.ttf";
+    std::filesystem::copy_file(found, other, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(engine::FindFontFile(other), other);
+    {
+        const ScopedEnv env("HS_FONT", other.c_str());
+        EXPECT_EQ(engine::FindFontFile(), other);
+        // The setting is asked first.
+        EXPECT_EQ(engine::FindFontFile(found), found);
+    }
+    std::filesystem::remove(other);
+
+    // Overrides that name nothing are logged and passed over.
+    engine::Log::ClearMemory();
+    EXPECT_EQ(engine::FindFontFile("/nonexistent/font.ttf"), found);
+    EXPECT_TRUE(engine::Log::Contains("/nonexistent/font.ttf"));
+    const ScopedEnv env("HS_FONT", "/nonexistent/env.ttf");
+    EXPECT_EQ(engine::FindFontFile(), found);
+    EXPECT_TRUE(engine::Log::Contains("HS_FONT names '/nonexistent/env.ttf'"));
+}
+
+TEST(FontFileTest, LoadingWhatIsNoFontFailsAndSaysWhichFile) {
+    const std::filesystem::path notFont =
+        std::filesystem::temp_directory_path() / "hs-not-a-font.ttf";
+    std::ofstream(notFont) << "this is not a font";
+    struct Case {
+        std::filesystem::path file;
+        const char* says;
+    };
+    const Case cases[] = {{notFont, "is not a TrueType font"},
+                          {"/nonexistent/font.ttf", "cannot open"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Font font;
+        std::string error;
+        EXPECT_FALSE(font.Load(c.file, error));
+        EXPECT_FALSE(font.IsLoaded());
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
+        std::vector<GlyphQuad> quads;
+        font.Layout("Hi", 20, {{0, 0}, {100, 100}}, TextAlign::Left, quads);
+        EXPECT_TRUE(quads.empty());
+    }
+    std::filesystem::remove(notFont);
+}
+
+TEST_F(FontTest, WidthsGrowWithTheTextAndWithTheSize) {
+    EXPECT_GT(font.MeasureWidth("Hello", 32), font.MeasureWidth("Hi", 32));
+    EXPECT_GT(font.MeasureWidth("Hi", 32), 0.0f);
+    EXPECT_EQ(font.MeasureWidth("", 32), 0.0f);
+    // Twice the size, twice the width (kerning scales too).
+    EXPECT_NEAR(font.MeasureWidth("Hello", 64), 2.0f * font.MeasureWidth("Hello", 32), 0.01f);
+    // The widest line counts; trailing spaces do not.
+    EXPECT_EQ(font.MeasureWidth("Hi\nHello", 32), font.MeasureWidth("Hello", 32));
+    EXPECT_EQ(font.MeasureWidth("Hi   ", 32), font.MeasureWidth("Hi", 32));
+    const engine::Vector2 twoLines = font.Measure("Hi\nHello", 32);
+    const engine::Vector2 oneLine = font.Measure("Hello", 32);
+    EXPECT_NEAR(twoLines.y - oneLine.y, font.LineHeight(32), 1e-3f);
+    EXPECT_GT(font.Ascent(32), 0.0f);
+    EXPECT_LT(font.Descent(32), 0.0f);
+}
+
+TEST_F(FontTest, LinesAlignInTheRectAndTheBlockIsCentredVertically) {
+    const UiRect box{{100, 50}, {500, 150}};
+    struct Case {
+        TextAlign align;
+        float left, right;  // where the ink may start and end, give or take a glyph's bearing
+    };
+    const float width = font.MeasureWidth("Hello", 32);
+    const Case cases[] = {
+        {TextAlign::Left, 100, 100 + width},
+        {TextAlign::Center, 300 - width / 2, 300 + width / 2},
+        {TextAlign::Right, 500 - width, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        std::vector<GlyphQuad> quads;
+        font.Layout("Hello", 32, box, c.align, quads);
+        ASSERT_EQ(quads.size(), 5u);
+        const UiRect ink = Bounds(quads);
+        EXPECT_NEAR(ink.min.x, c.left, 4.0f);
+        EXPECT_NEAR(ink.max.x, c.right, 4.0f);
+        // Between the ascent and the descent, centred on the box's middle.
+        const float baseline = 100 - (font.Ascent(32) + font.Descent(32)) / 2;
+        EXPECT_NEAR(ink.max.y, baseline + font.Ascent(32), 10.0f);
+        EXPECT_GT(ink.min.y, baseline + font.Descent(32) - 1.0f);
+        EXPECT_NEAR(ink.min.y, baseline, 1.5f) << "'Hello' has no descenders";
+    }
+}
+
+TEST_F(FontTest, LongLinesWrapAtSpacesToTheRectsWidth) {
+    const std::string text = "one two three four five six";
+    const float narrow = font.MeasureWidth("three four", 20);
+    const UiRect box{{0, 0}, {narrow, 200}};
+    std::vector<GlyphQuad> quads;
+    font.Layout(text, 20, box, TextAlign::Left, quads);
+    std::vector<float> baselines;
+    for (const GlyphQuad& q : quads) {
+        // Give or take whole-pixel placement and a glyph's ink reaching past its advance.
+        EXPECT_LE(q.screen.max.x, narrow + 2.0f);
+        EXPECT_GE(q.screen.min.x, -2.0f);
+        baselines.push_back(q.screen.min.y);
+    }
+    // Every letter is drawn, on more than one line.
+    EXPECT_EQ(quads.size(), 22u);
+    const auto [low, high] = std::minmax_element(baselines.begin(), baselines.end());
+    EXPECT_GT(*high - *low, font.LineHeight(20));
+    EXPECT_NEAR(font.Measure(text, 20, narrow).y - font.Measure("one", 20).y,
+                2 * font.LineHeight(20), 1e-3f)
+        << "three lines: 'one two', 'three four', 'five six'";
+    // A word wider than the rect overflows rather than breaking.
+    quads.clear();
+    font.Layout("unbreakable", 20, {{0, 0}, {10, 100}}, TextAlign::Left, quads);
+    EXPECT_EQ(quads.size(), 11u);
+    EXPECT_GT(Bounds(quads).max.x, 10.0f);
+}
+
+TEST_F(FontTest, GlyphsAreBakedOncePerSizeAndSizesAreQuantised) {
+    std::vector<GlyphQuad> quads;
+    font.Layout("Wave 3", 24, {{0, 0}, {400, 100}}, TextAlign::Left, quads);
+    ASSERT_EQ(font.AtlasCount(), 1u);
+    const std::uint32_t version = font.GetAtlas(0).version;
+    EXPECT_GT(version, 0u);
+    // The same text again bakes nothing and gives the same quads.
+    std::vector<GlyphQuad> again;
+    font.Layout("Wave 3", 24, {{0, 0}, {400, 100}}, TextAlign::Left, again);
+    EXPECT_EQ(font.GetAtlas(0).version, version);
+    ASSERT_EQ(again.size(), quads.size());
+    EXPECT_EQ(again.back().screen, quads.back().screen);
+    // A new letter bakes into the same atlas; a new size gets an atlas of its own.
+    font.Layout("Wave 4", 24, {{0, 0}, {400, 100}}, TextAlign::Left, again);
+    EXPECT_GT(font.GetAtlas(0).version, version);
+    font.Layout("Wave 4", 48, {{0, 0}, {400, 100}}, TextAlign::Left, again);
+    EXPECT_EQ(font.AtlasCount(), 2u);
+    EXPECT_EQ(font.GetAtlas(1).bakeSize, Font::BakeSize(48));
+    // The quads' texels hold ink.
+    const engine::FontAtlas& atlas = font.GetAtlas(0);
+    const GlyphQuad& w = quads.front();
+    int ink = 0;
+    for (int y = int(w.texMin.y); y < int(w.texMax.y); ++y) {
+        for (int x = int(w.texMin.x); x < int(w.texMax.x); ++x)
+            ink += atlas.pixels[y * atlas.width + x] > 128;
+    }
+    EXPECT_GT(ink, 10);
+
+    struct Case {
+        float size;
+        int baked;
+    };
+    const Case sizes[] = {{0.0f, 1},   {12.0f, 12}, {12.4f, 12},   {31.6f, 32},
+                          {35.2f, 35}, {34.0f, 35}, {5000.0f, 160}};
+    for (const Case& c : sizes)
+        EXPECT_EQ(Font::BakeSize(c.size), c.baked) << c.size;
+}
+
+TEST_F(FontTest, BrokenUtf8DrawsReplacementGlyphsAndNeverReadsPastTheText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t glyphs;
+    };
+    // Octal escapes where a letter follows: a hex escape would swallow it.
+    const Case cases[] = {
+        {"two-byte letters", "\xC3\xA9t\xC3\xA9", 3},  // "été"
+        {"a four-byte letter", "\xF0\x9F\x98\x80", 1},
+        {"a lone continuation byte", "a\200b", 3},
+        {"a sequence cut short at the end: one replacement", "ab\xE2\x9C", 3},
+        {"a sequence cut short by a letter", "\342\234a", 2},
+        {"an overlong slash: two bytes that start nothing", "\xC0\xAF", 2},
+        {"a surrogate: three bytes out of place", "\xED\xA0\x80", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GlyphQuad> quads;
+        font.Layout(c.text, 20, {{0, 0}, {400, 100}}, TextAlign::Left, quads);
+        EXPECT_EQ(quads.size(), c.glyphs);
+    }
+}
+
+}  // namespace
+}  // namespace ui_render_test
