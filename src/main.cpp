@@ -1,9 +1,10 @@
-// Horde Smash: the game's entry point. Windowed runs arrive with the renderer; until then every
-// run is headless: the start scene runs for a number of frames (saying what it loads), or an
-// automation script drives the run.
+// Horde Smash: the game's entry point. A window to play in by default; --headless (tests, CI,
+// soak runs) runs without one, on a fixed frame time. Either way an automation script may drive
+// the run. Without a display the game says so and runs headless, with the autopilot at the wheel.
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "engine/app/command_line.h"
 #include "engine/app/engine.h"
+#include "engine/app/windowed_runner.h"
 #include "engine/automation/extensions.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
@@ -47,15 +49,12 @@ int main(int argc, char** argv) {
         std::cout << "Horde Smash " << HS_VERSION << "\n";
         return kExitOk;
     }
-    if (!options.headless) {
-        std::cout << "Horde Smash " << HS_VERSION
-                  << ": the window is not built yet; running headless.\n";
-    }
 
     engine::EngineSettings settings;
     settings.assetsDir = FindAssets(options.assetsDir);
     settings.dataDir = options.dataDir;
-    settings.headless = true;
+    // Scripted runs keep their loads repeatable even in a window (screenshots in CI).
+    settings.headless = options.headless || !options.script.empty();
     settings.frameTime = options.frameTime;
     settings.network = options.network;
     engine::Log::SetConsoleLevel(options.quiet ? engine::LogLevel::Warning
@@ -77,6 +76,25 @@ int main(int argc, char** argv) {
         for (const auto& p : problems)
             std::cerr << "hordesmash: " << p << "\n";
         return kExitBadInput;
+    }
+
+    std::unique_ptr<engine::WindowedRunner> window;
+    if (!options.headless) {
+        window = std::make_unique<engine::WindowedRunner>(game);
+        engine::WindowSettings windowSettings;
+        windowSettings.offscreen = options.offscreen;
+        if (!window->Open(windowSettings, options.script.empty(), error)) {
+            std::cout << "Horde Smash " << HS_VERSION << ": no window (" << error
+                      << "); running headless with the autopilot driving.\n";
+            window.reset();
+            if (options.script.empty()) game::AutopilotDirector::Switch(true);
+        }
+    }
+    if (window) {
+        engine::automation::InstalledExtensions().screenshot = [&window](const std::string& file,
+                                                                         std::string& why) {
+            return window->Screenshot(file, why);
+        };
     }
 
     if (!options.script.empty()) {

@@ -84,10 +84,7 @@ def panel(id_, parent, active=False, colour=(0, 0, 0, 0.6), name=None):
 
 def level_scene(map_name, ground_colour, sky_colour, obstacle_colour, obstacles, animals=()):
     objects = []
-    objects.append(obj("camera", "Main Camera", tag="MainCamera", position=[0, 12, -18],
-                       rotation=[30, 0, 0],
-                       components=[comp("Camera", backgroundColor=list(sky_colour))]))
-    objects.append(obj("ground", "Ground", layer=SCENERY_LAYER, position=[0, -0.5, 0],
+    objects.append(obj("ground", "Ground", position=[0, -0.5, 0],
                        scale=[120, 1, 120],
                        components=[comp("BoxCollider"), comp("MeshRenderer", mesh="cube",
                                                             color=list(ground_colour))]))
@@ -175,6 +172,16 @@ def level_scene(map_name, ground_colour, sky_colour, obstacle_colour, obstacles,
              points=[ref(f"point-{i}") for i in range(12)],
              runTime=2),
     ]))
+    # After the level controller, so that the character it spawns exists when the camera starts;
+    # obstacles between the camera and the car turn see-through.
+    objects.append(obj("camera", "Main Camera", tag="MainCamera", position=[0, 12, -18],
+                       rotation=[30, 0, 0], components=[
+                           comp("Camera", backgroundColor=list(sky_colour)),
+                           comp("PlayerCameraBinder"),
+                           comp("TouchInput"),
+                           comp("ARPGFollowCameraController", fadeObjects=True,
+                                layersToTransparent=[SCENERY_LAYER], alpha=0.35),
+                       ]))
     return {"comment": f"The {map_name} map. Written by tools/make_level_scenes.py.", "objects": objects}
 
 

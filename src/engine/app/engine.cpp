@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/mixer_audio.h"
+#include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -41,6 +43,8 @@ Engine::Engine(EngineSettings settings)
     app_ = std::make_unique<App>();
     if (settings_.headless) app_->SetUrlOpener(std::make_unique<RecordingUrlOpener>());
     if (settings_.network) app_->SetReachabilityOverride(settings_.network);
+    if (!settings_.headless) audioOut_ = MixerAudio::Open();
+    if (!audioOut_) audioOut_ = std::make_unique<NullAudio>();
 }
 
 Engine::~Engine() {

@@ -17,6 +17,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/network_reachability.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -65,6 +66,9 @@ public:
     PrefStore& Prefs() { return *prefs_; }
     App& GetApp() { return *app_; }
     AudioListener& Audio() { return audio_; }
+    // Where sounds play: a NullAudio when headless, else SDL_mixer (or a NullAudio when not even
+    // its dummy driver opens).
+    AudioDevice& AudioOut() { return *audioOut_; }
     PhysicsWorld& Physics() { return *physics_; }
 
     // One frame of `unscaledSeconds`; see engine.cpp for the order of its steps.
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<App> app_;
     AudioListener audio_;
+    std::unique_ptr<AudioDevice> audioOut_;
     std::function<void(float)> physicsStep_;
     std::function<void()> render_;
 };

@@ -1,0 +1,122 @@
+#include "engine/app/windowed_runner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui_render/ui_pointer_input.h"
+#include "engine/ui_render/ui_renderer.h"
+
+namespace engine {
+namespace {
+
+// A frame longer than this (a breakpoint, a dragged window) counts as this long, so the game
+// does not jump.
+constexpr double kLongestFrame = 0.1;
+
+std::filesystem::path DataFolder(const Engine& engine) {
+    const auto& dir = engine.Settings().dataDir;
+    return dir.empty() ? PrefStore::DefaultFile().parent_path() : dir;
+}
+
+}  // namespace
+
+WindowedRunner::WindowedRunner(Engine& engine) : engine_(engine) {}
+
+WindowedRunner::~WindowedRunner() {
+    engine_.SetRender({});
+    engine_.GetInput().SetBackend(&engine_.Scripted());
+    ui_.reset();
+    renderer_.reset();
+    window_.Close();
+}
+
+bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std::string& error) {
+    if (!window_.Open(settings, error)) return false;
+    renderer_ = GlRenderer::Create(error);
+    if (!renderer_) return false;
+    ui_ = std::make_unique<UiRenderer>();
+    if (!ui_->Init(error)) return false;
+    pointer_ = std::make_unique<UiPointerInput>();
+    ui_->SetPointerInput(pointer_.get());
+    if (interactive) {
+        // Game controllers and the tilt sensor are optional: without them the keyboard, mouse
+        // and touches still drive the game.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) != 0) {
+            Log::Warning(std::string("no game controllers or sensors: ") + SDL_GetError());
+        }
+        input_ = std::make_unique<SdlInput>();
+        const glm::ivec2 size = window_.Size();
+        input_->SetWindowSize(size.x, size.y);
+        input_->OpenAccelerometer();
+        engine_.GetInput().SetBackend(input_.get());
+    }
+    window_.SetScreenshotHandler([this] { screenshotRequested_ = true; });
+    engine_.SetRender([this] { Draw(); });
+    Log::Info(fmt::format("window open: {}×{}{}", window_.Size().x, window_.Size().y,
+                          settings.offscreen ? " (hidden)" : ""));
+    return true;
+}
+
+void WindowedRunner::Draw() {
+    // Events first, so that a click lands on the interface as it was drawn last.
+    window_.PollEvents([this](const SDL_Event& event) {
+        if (input_) input_->HandleEvent(event);
+    });
+    const glm::ivec2 size = window_.Size();
+    if (input_) input_->SetWindowSize(size.x, size.y);
+    const Input& input = engine_.GetInput();
+    if (input.GetKeyDown(Key::F3)) overlay_ = !overlay_;
+    // Taps and clicks call the interface's bound methods between frames, as buttons do.
+    pointer_->Update(engine_.GetWorld(), input, size.x, size.y);
+    renderer_->Render(size);
+    ui_->Draw(engine_.GetWorld(), size.x, size.y);
+    if (overlay_) {
+        const std::array<std::string, 3> lines = {
+            fmt::format("{:.0f} fps", frameSeconds_ > 0 ? 1.0 / frameSeconds_ : 0.0),
+            fmt::format("{:.2f} ms a frame", frameSeconds_ * 1000.0),
+            fmt::format("{} draw calls", renderer_->DrawCalls() + ui_->Stats().drawCalls)};
+        ui_->DrawOverlay(lines, size.x, size.y);
+    }
+    if (screenshotRequested_) {
+        screenshotRequested_ = false;
+        std::string error;
+        const auto path =
+            ScreenshotPath(DataFolder(engine_), engine_.GetWorld().GetTime().FrameCount());
+        if (SaveScreenshot(path.string(), error)) {
+            Log::Info("screenshot: " + path.string());
+        } else {
+            Log::Error("screenshot failed: " + error);
+        }
+    }
+    window_.SwapBuffers();
+}
+
+void WindowedRunner::Run(std::optional<int> frames) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int i = 0; !frames || i < *frames; ++i) {
+        if (window_.QuitRequested() || engine_.GetApp().QuitRequested()) break;
+        const auto now = Clock::now();
+        frameSeconds_ = std::chrono::duration<double>(now - last).count();
+        last = now;
+        engine_.Step(std::clamp(frameSeconds_, 0.0, kLongestFrame));
+    }
+}
+
+bool WindowedRunner::Screenshot(const std::string& path, std::string& error) {
+    const glm::ivec2 size = window_.Size();
+    renderer_->Render(size);
+    ui_->Draw(engine_.GetWorld(), size.x, size.y);
+    return SaveScreenshot(path, error);
+}
+
+}  // namespace engine

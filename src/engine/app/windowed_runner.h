@@ -1,0 +1,58 @@
+#pragma once
+// The windowed run (and the hidden-window run of screenshots in CI): a window with the 3D and the
+// interface renderers, real input from SDL, taps and clicks on the interface, and a frame loop on
+// real time. Headless runs need none of this.
+//
+//   engine::WindowedRunner window(game);
+//   if (!window.Open({.offscreen = false}, error)) ...;   // no display: run headless instead
+//   window.Run();                                         // until the player quits
+//
+// Keys: F11 fullscreen, F12 a screenshot in the data folder, F3 the frame-time overlay.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/window.h"
+
+namespace engine {
+
+class Engine;
+class GlRenderer;
+class UiRenderer;
+class UiPointerInput;
+class SdlInput;
+
+class WindowedRunner {
+public:
+    explicit WindowedRunner(Engine& engine);
+    ~WindowedRunner();
+    WindowedRunner(const WindowedRunner&) = delete;
+    WindowedRunner& operator=(const WindowedRunner&) = delete;
+
+    // Opens the window and both renderers and installs the engine's drawing. `interactive`
+    // hands the input to SDL (keys, mouse, touches, controllers); a scripted run keeps its own.
+    bool Open(const WindowSettings& settings, bool interactive, std::string& error);
+
+    // Runs frames of real time until the player quits (or `frames` have run).
+    void Run(std::optional<int> frames = std::nullopt);
+
+    // Draws the current state and writes it to a PNG.
+    bool Screenshot(const std::string& path, std::string& error);
+
+private:
+    void Draw();
+
+    Engine& engine_;
+    Window window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<UiPointerInput> pointer_;
+    std::unique_ptr<SdlInput> input_;
+    bool overlay_ = false;
+    bool screenshotRequested_ = false;
+    double frameSeconds_ = 0.0;
+};
+
+}  // namespace engine

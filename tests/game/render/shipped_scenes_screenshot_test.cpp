@@ -1,0 +1,134 @@
+// Every shipped scene, drawn in a hidden window for a few frames: the picture is not blank, and
+// the interface's colours stand where the scene puts them. Skipped where no GL context can be
+// made (a machine without Mesa's drivers).
+
+#include <stb_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "common/engine_fixture.h"
+#include "common/gl_libraries.h"
+#include "engine/app/engine.h"
+#include "engine/app/windowed_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    // Channel values 0..255 at column x, row y from the top.
+    const unsigned char* At(int x, int y) const { return &rgba[(y * width + x) * 4]; }
+};
+
+Picture Load(const std::string& path) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 4);
+    if (data) {
+        p.rgba.assign(data, data + p.width * p.height * 4);
+        stbi_image_free(data);
+    }
+    return p;
+}
+
+// How many distinct colours, coarsely: a blank or single-colour frame has one.
+int CoarseColours(const Picture& p) {
+    std::vector<bool> seen(4096, false);
+    int count = 0;
+    for (int y = 0; y < p.height; y += 7) {
+        for (int x = 0; x < p.width; x += 7) {
+            const unsigned char* c = p.At(x, y);
+            const int key = (c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4);
+            if (!seen[key]) {
+                seen[key] = true;
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+class ShippedScenesTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        engine::Log::ClearMemory();
+        engine::Registry::Instance().ResetStatics();
+        dir = std::make_unique<test::TempDir>();
+        engine::EngineSettings settings;
+        settings.assetsDir = HS_SOURCE_ASSETS;
+        settings.dataDir = dir->Path();
+        settings.consoleLog = false;
+        game = std::make_unique<engine::Engine>(settings);
+        std::string error;
+        ASSERT_TRUE(game->Open(error)) << error;
+        window = std::make_unique<engine::WindowedRunner>(*game);
+        engine::WindowSettings windowSettings;
+        windowSettings.offscreen = true;
+        if (!window->Open(windowSettings, /*interactive=*/false, error)) {
+            window.reset();
+            GTEST_SKIP() << "no GL context here: " << error;
+        }
+        test::KeepLoadedLibrariesLoaded();
+    }
+    void TearDown() override {
+        window.reset();
+        game.reset();
+        dir.reset();
+    }
+    std::unique_ptr<test::TempDir> dir;
+    std::unique_ptr<engine::Engine> game;
+    std::unique_ptr<engine::WindowedRunner> window;
+};
+
+TEST_P(ShippedScenesTest, DrawsAPictureWithTheInterfaceInPlace) {
+    ASSERT_TRUE(game->Scenes().LoadNow(GetParam()));
+    for (int i = 0; i < 30; ++i)
+        game->Step();
+    const std::string path = (dir->Path() / "shot.png").string();
+    std::string error;
+    ASSERT_TRUE(window->Screenshot(path, error)) << error;
+    const Picture picture = Load(path);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    EXPECT_GT(CoarseColours(picture), 4) << "the frame looks blank";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScenesTest,
+                         ::testing::Values("DemoStart", "DemoBack", "Level Dry", "Level Snow"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (c == ' ') c = '_';
+                             }
+                             return name;
+                         });
+
+// The gameplay maps put the pause button (blue) in the top-right corner and the level label in
+// the top middle, over the sky.
+TEST_F(ShippedScenesTest, GameplayInterfaceColoursStandWhereTheSceneSaysTheyDo) {
+    ASSERT_TRUE(game->Scenes().LoadNow("Level Dry"));
+    for (int i = 0; i < 5; ++i)
+        game->Step();
+    const std::string path = (dir->Path() / "hud.png").string();
+    std::string error;
+    ASSERT_TRUE(window->Screenshot(path, error)) << error;
+    const Picture p = Load(path);
+    ASSERT_EQ(p.width, 1280);
+    // The pause button: centred 860 px right and 460 px up of the middle on a 1920×1080 canvas.
+    const int bx = static_cast<int>(std::lround(640 + 860.0 * 1280 / 1920));
+    const int by = static_cast<int>(std::lround(360 - 460.0 * 720 / 1080)) + 20;
+    const unsigned char* button = p.At(bx, by);
+    EXPECT_GT(button[2], 180) << "blue";
+    EXPECT_LT(button[0], 90);
+    // The sky shows at the top left, away from every label.
+    const unsigned char* sky = p.At(300, 10);
+    EXPECT_GT(sky[2], sky[0]) << "the sky is bluer than it is red";
+}
+
+}  // namespace
