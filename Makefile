@@ -10,10 +10,10 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-# Until the game has a window, this plays a minute of the dry map headless, with the autopilot
-# at the wheel, and prints what happens (kills, the cleared level).
+# The dry map in a window. Without a display the game plays a minute headless with the
+# autopilot at the wheel and prints what happens.
 play: build
-	build/release/src/hordesmash --scene "Level Dry" --autopilot --frames 3600
+	build/release/src/hordesmash --scene "Level Dry"
 
 test: build
 	ctest --preset release -j $(JOBS)

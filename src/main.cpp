@@ -24,6 +24,8 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitBadInput = 2;
 constexpr int kDefaultHeadlessFrames = 600;
+// Without a display, a minute of play with the autopilot shows what the game does.
+constexpr int kNoDisplayFrames = 3600;
 
 // --assets, else ./assets when it holds a build list, else the repository this was built from.
 std::filesystem::path FindAssets(const std::string& flag) {
@@ -87,7 +89,10 @@ int main(int argc, char** argv) {
             std::cout << "Horde Smash " << HS_VERSION << ": no window (" << error
                       << "); running headless with the autopilot driving.\n";
             window.reset();
-            if (options.script.empty()) game::AutopilotDirector::Switch(true);
+            if (options.script.empty()) {
+                game::AutopilotDirector::Switch(true);
+                if (!options.frames) options.frames = kNoDisplayFrames;
+            }
         }
     }
     if (window) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -41,6 +42,15 @@ WindowedRunner::~WindowedRunner() {
 
 bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std::string& error) {
     if (!window_.Open(settings, error)) return false;
+    // With no display SDL falls back to drivers that show nothing; a player's run would then
+    // go on invisibly, so that counts as having no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (!settings.offscreen && (name == "offscreen" || name == "dummy")) {
+        window_.Close();
+        error = fmt::format("no display (SDL's video driver is \"{}\")", name);
+        return false;
+    }
     renderer_ = GlRenderer::Create(error);
     if (!renderer_) return false;
     ui_ = std::make_unique<UiRenderer>();
