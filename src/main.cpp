@@ -117,9 +117,14 @@ int main(int argc, char** argv) {
     const bool loaded =
         options.scene.empty() ? game.Scenes().LoadNow(0) : game.Scenes().LoadNow(options.scene);
     if (!loaded) return kExitBadInput;
-    const int frames = options.frames.value_or(kDefaultHeadlessFrames);
-    for (int i = 0; i < frames && !game.GetApp().QuitRequested(); ++i)
-        game.Step();
+    if (window) {
+        // Real time, until the player quits (or --frames have run).
+        window->Run(options.frames);
+    } else {
+        const int frames = options.frames.value_or(kDefaultHeadlessFrames);
+        for (int i = 0; i < frames && !game.GetApp().QuitRequested(); ++i)
+            game.Step();
+    }
     engine::Log::Info(fmt::format("ran {} frames ({:.3f} s of game time); the scene is \"{}\"",
                                   game.GetWorld().GetTime().FrameCount(),
                                   game.GetWorld().GetTime().GameTime(),
