@@ -8,20 +8,12 @@
 
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
+#include "input_fixture.h"
 
 namespace engine {
 namespace {
 
-class InputTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        input.SetBackend(&scripted);
-    }
-
-    Input input;
-    ScriptedInput scripted;
-};
+class InputTest : public InputFixture {};
 
 // --- Edges: one set of timelines, run against every kind of on/off source ---
 

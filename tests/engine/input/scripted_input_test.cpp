@@ -4,20 +4,12 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "input_fixture.h"
 
 namespace engine {
 namespace {
 
-class ScriptedInputTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Log::SetConsoleEnabled(false);
-        input.SetBackend(&scripted);
-    }
-
-    Input input;
-    ScriptedInput scripted;
-};
+class ScriptedInputTest : public InputFixture {};
 
 TEST_F(ScriptedInputTest, QueuedEventsWaitForTheNextFrame) {
     scripted.KeyDown(Key::Space);
