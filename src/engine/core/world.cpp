@@ -408,32 +408,28 @@ void World::RunFixedSteps(const std::function<void(float)>& physicsStep) {
     time_.SetInFixedStep(true);
     while (fixedAccumulator_ + kTimeEpsilon >= step) {
         fixedAccumulator_ -= step;
-        const std::size_t count = components_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        CallStarted(&Component::FixedUpdate);
         if (physicsStep) physicsStep(static_cast<float>(step));
     }
     time_.SetInFixedStep(false);
 }
 
-void World::RunUpdates() {
+void World::CallStarted(void (Component::*hook)()) {
     // Components added during this loop are not started yet, so the count taken here covers
     // every component that may run.
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->Update();
+        if (c && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) (c->*hook)();
     }
 }
 
+void World::RunUpdates() {
+    CallStarted(&Component::Update);
+}
+
 void World::RunLateUpdates() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    CallStarted(&Component::LateUpdate);
 }
 
 void World::RunPendingDestroys() {

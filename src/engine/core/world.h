@@ -111,6 +111,8 @@ private:
     void Wake(Component& component);
     void Sleep(Component& component);
     void QueueStart(Component& component);
+    // Calls `hook` on every started, active and enabled component, in creation order.
+    void CallStarted(void (Component::*hook)());
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void Compact();
