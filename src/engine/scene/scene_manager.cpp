@@ -62,39 +62,42 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string 
     return load;
 }
 
-bool SceneManager::LoadScene(std::string_view name) {
+int SceneManager::IndexOf(std::string_view name) const {
     const auto index = assets_.BuildIndexOf(name);
-    if (!index) {
-        Log::Error(fmt::format("scene \"{}\" is not in the build list", name));
-        return false;
-    }
-    return LoadScene(*index);
+    if (index) return *index;
+    Log::Error(fmt::format("scene \"{}\" is not in the build list", name));
+    return -1;
+}
+
+bool SceneManager::IsBuildIndex(int buildIndex) const {
+    if (buildIndex >= 0 && buildIndex < SceneCountInBuildSettings()) return true;
+    Log::Error(fmt::format("there is no scene at build index {}", buildIndex));
+    return false;
+}
+
+const std::string& SceneManager::NameAt(int buildIndex) const {
+    return assets_.BuildList()[static_cast<std::size_t>(buildIndex)].name;
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+    const int index = IndexOf(name);
+    return index >= 0 && LoadScene(index);
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
-        Log::Error(fmt::format("there is no scene at build index {}", buildIndex));
-        return false;
-    }
-    Begin(buildIndex, assets_.BuildList()[static_cast<std::size_t>(buildIndex)].name, false);
+    if (!IsBuildIndex(buildIndex)) return false;
+    Begin(buildIndex, NameAt(buildIndex), false);
     return true;
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
-    const auto index = assets_.BuildIndexOf(name);
-    if (!index) {
-        Log::Error(fmt::format("scene \"{}\" is not in the build list", name));
-        return Begin(-1, std::string(name), true);
-    }
-    return Begin(*index, std::string(name), true);
+    const int index = IndexOf(name);
+    return index >= 0 ? LoadSceneAsync(index) : Begin(-1, std::string(name), true);
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCountInBuildSettings()) {
-        Log::Error(fmt::format("there is no scene at build index {}", buildIndex));
-        return Begin(-1, fmt::format("#{}", buildIndex), true);
-    }
-    return Begin(buildIndex, assets_.BuildList()[static_cast<std::size_t>(buildIndex)].name, true);
+    if (!IsBuildIndex(buildIndex)) return Begin(-1, fmt::format("#{}", buildIndex), true);
+    return Begin(buildIndex, NameAt(buildIndex), true);
 }
 
 void SceneManager::RunLoadStep() {

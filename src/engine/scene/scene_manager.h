@@ -94,6 +94,11 @@ public:
 
 private:
     std::shared_ptr<AsyncSceneLoad> Begin(int buildIndex, std::string name, bool async);
+    // The build index of a scene name, or -1 with the name logged.
+    int IndexOf(std::string_view name) const;
+    // Whether the build list has this index; logged when it has not.
+    bool IsBuildIndex(int buildIndex) const;
+    const std::string& NameAt(int buildIndex) const;
     bool Activate(AsyncSceneLoad& load);
 
     World& world_;
