@@ -138,6 +138,9 @@ AudioListener& Audio() {
 PhysicsWorld& Physics() {
     return Engine::Current().Physics();
 }
+glm::ivec2 ScreenSize() {
+    return Engine::Current().ScreenSize();
+}
 SceneObject* Find(std::string_view nameOrPath) {
     return GetWorld().Find(nameOrPath);
 }

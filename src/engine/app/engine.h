@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 #include "engine/app/app.h"
 #include "engine/app/network_reachability.h"
 #include "engine/audio/audio_device.h"
@@ -86,6 +88,13 @@ public:
     // The app goes to the background or is about to quit: the prefs are saved now.
     void OnBackground();
 
+    // The size in pixels of the screen the interface is laid out on: the window's drawable,
+    // which the windowed runner reports every frame, or kHeadlessScreen without a window.
+    // Screen controls that hit-test fingers themselves lay the interface out at this size.
+    static constexpr glm::ivec2 kHeadlessScreen{1920, 1080};
+    glm::ivec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(glm::ivec2 pixels) { screenSize_ = glm::max(pixels, glm::ivec2(1)); }
+
 private:
     EngineSettings settings_;
     double frameTime_;
@@ -101,6 +110,7 @@ private:
     std::unique_ptr<AudioDevice> audioOut_;
     std::function<void(float)> physicsStep_;
     std::function<void()> render_;
+    glm::ivec2 screenSize_ = kHeadlessScreen;
 };
 
 // ----- Shortcuts to the running engine, for game code -------------------------------------------
@@ -112,6 +122,7 @@ PrefStore& Prefs();
 App& GetApp();
 AudioListener& Audio();
 PhysicsWorld& Physics();
+glm::ivec2 ScreenSize();
 // The first active object with this name or path, or tag.
 SceneObject* Find(std::string_view nameOrPath);
 SceneObject* FindWithTag(std::string_view tag);

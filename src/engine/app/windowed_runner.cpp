@@ -35,6 +35,7 @@ WindowedRunner::WindowedRunner(Engine& engine) : engine_(engine) {}
 WindowedRunner::~WindowedRunner() {
     engine_.SetRender({});
     engine_.GetInput().SetBackend(&engine_.Scripted());
+    engine_.SetScreenSize(Engine::kHeadlessScreen);
     ui_.reset();
     renderer_.reset();
     window_.Close();
@@ -69,6 +70,7 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
         input_->OpenAccelerometer();
         engine_.GetInput().SetBackend(input_.get());
     }
+    engine_.SetScreenSize(window_.Size());
     window_.SetScreenshotHandler([this] { screenshotRequested_ = true; });
     engine_.SetRender([this] { Draw(); });
     Log::Info(fmt::format("window open: {}×{}{}", window_.Size().x, window_.Size().y,
@@ -83,6 +85,7 @@ void WindowedRunner::Draw() {
     });
     const glm::ivec2 size = window_.Size();
     if (input_) input_->SetWindowSize(size.x, size.y);
+    engine_.SetScreenSize(size);
     const Input& input = engine_.GetInput();
     if (input.GetKeyDown(Key::F3)) overlay_ = !overlay_;
     // Taps and clicks call the interface's bound methods between frames, as buttons do.

@@ -506,6 +506,13 @@ bool Input::GetMouseButtonUp(int button) const {
     return state != nullptr && state->up;
 }
 
+bool Input::ClaimTouch(int fingerId) {
+    TouchSlot* slot = state_->LiveTouch(fingerId);
+    if (slot == nullptr) return false;
+    slot->touch.claimed = true;
+    return true;
+}
+
 int Input::TouchCount() const {
     return static_cast<int>(state_->touches.size());
 }

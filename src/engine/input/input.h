@@ -62,6 +62,9 @@ struct Touch {
     glm::vec2 position{0.0f};       // pixels, origin bottom-left
     glm::vec2 deltaPosition{0.0f};  // how far it moved since last frame
     TouchPhase phase = TouchPhase::Canceled;
+    // A screen control owns this finger (Input::ClaimTouch): gestures and the interface's
+    // pointer leave it alone.
+    bool claimed = false;
 };
 
 class Input {
@@ -143,6 +146,10 @@ public:
     // Touch `index` (0 .. TouchCount()-1). An index outside that gives a Touch with fingerId -1
     // and phase Canceled, and warns once.
     Touch GetTouch(int index) const;
+    // Marks the finger as owned by a screen control (an on-screen stick, a pedal) until it
+    // lifts: the touches then read claimed, at once, so that readers later in the frame (the
+    // camera's gestures, the interface's buttons) skip it. False for a finger not down.
+    bool ClaimTouch(int fingerId);
 
     // --- Feeding: backends call these, normally from Poll ---
 

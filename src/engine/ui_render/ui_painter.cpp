@@ -37,6 +37,32 @@ void AddStroke(Vector2 a, Vector2 b, float width, const Color& color, const UiRe
     out.AddQuad(corners, color, clip);
 }
 
+// Built-in sprites: shapes drawn from the element's rect, for screen controls that need
+// round parts (sticks, wheels) without a picture file.
+constexpr int kShapeSegments = 48;
+constexpr float kRingThickness = 0.16f;  // of the radius
+
+// An ellipse filling `rect`, or its outline band when `inner` > 0 (inner radius as a fraction of
+// the outer).
+void AddEllipse(const UiRect& rect, float inner, const Color& color, const UiRect& clip,
+                UiDrawList& out) {
+    const Vector2 centre = rect.Center();
+    const Vector2 radius = Vector2(rect.Width(), rect.Height()) * 0.5f;
+    constexpr float kStep = 6.28318530718f / kShapeSegments;
+    Vector2 outer0 = centre + Vector2(radius.x, 0.0f);
+    Vector2 inner0 = centre + Vector2(radius.x * inner, 0.0f);
+    for (int i = 1; i <= kShapeSegments; ++i) {
+        const Vector2 dir(std::cos(kStep * static_cast<float>(i)),
+                          std::sin(kStep * static_cast<float>(i)));
+        const Vector2 outer1 = centre + dir * radius;
+        const Vector2 inner1 = centre + dir * radius * inner;
+        const Vector2 corners[4] = {inner0, outer0, outer1, inner1};
+        out.AddQuad(corners, color, clip);
+        outer0 = outer1;
+        inner0 = inner1;
+    }
+}
+
 }  // namespace
 
 Color UiPainter::Tint(const Color& color, UiPointerState state, bool interactable) {
@@ -63,10 +89,16 @@ void UiPainter::Paint(const UiLayout& layout, const UiPointerInput* pointer, Fon
         if (e.image) {
             const Color color =
                 selectable ? Tint(e.image->color, state, interactable) : e.image->color;
-            UiRect filled = e.screen;
-            filled.max.x =
-                filled.min.x + filled.Width() * std::clamp(e.image->fillAmount, 0.0f, 1.0f);
-            out.AddRect(filled, color, e.clip);
+            if (e.image->sprite == kCircleSprite) {
+                AddEllipse(e.screen, 0.0f, color, e.clip, out);
+            } else if (e.image->sprite == kRingSprite) {
+                AddEllipse(e.screen, 1.0f - kRingThickness, color, e.clip, out);
+            } else {
+                UiRect filled = e.screen;
+                filled.max.x =
+                    filled.min.x + filled.Width() * std::clamp(e.image->fillAmount, 0.0f, 1.0f);
+                out.AddRect(filled, color, e.clip);
+            }
         } else if (e.button && state != UiPointerState::Normal) {
             out.AddRect(e.screen, state == UiPointerState::Pressed ? kWashPressed : kWashHovered,
                         e.clip);

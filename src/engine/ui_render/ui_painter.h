@@ -6,7 +6,9 @@
 //
 // Per element, bottom to top:
 //   Image      its colour over its rect; fillAmount fills it from the left (a health bar at 0.3
-//              shows its left 30%)
+//              shows its left 30%). Two sprite names are shapes of their own: "circle" is an
+//              ellipse filling the rect, "ring" its outline band (a sixth of the radius
+//              thick); both ignore fillAmount.
 //   Button     tints its own Image: lighter while hovered, darker while pressed, faded while not
 //              interactable. A button without an Image shows a faint light or dark wash over its
 //              rect while hovered or pressed, so a tap always shows.
@@ -24,6 +26,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -36,6 +39,9 @@ namespace engine {
 
 class UiPainter {
 public:
+    static constexpr std::string_view kCircleSprite = "circle";
+    static constexpr std::string_view kRingSprite = "ring";
+
     // Appends the layout's elements to `out`. `pointer` (hover and pressed states) and `font`
     // may be null: no states, no text.
     void Paint(const UiLayout& layout, const UiPointerInput* pointer, Font* font, UiDrawList& out);

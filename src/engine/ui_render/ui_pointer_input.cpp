@@ -68,7 +68,8 @@ void UiPointerInput::Update(const Input& input, const UiLayout& layout) {
         if (pressing_) Cancel();  // a mouse press gives way to a finger
         for (int i = 0; i < touches; ++i) {
             const Touch touch = input.GetTouch(i);
-            if (touch.phase != TouchPhase::Began) continue;
+            // A finger that a screen control took (a pedal, a stick) presses nothing here.
+            if (touch.phase != TouchPhase::Began || touch.claimed) continue;
             byTouch_ = true;
             fingerId_ = touch.fingerId;
             Press(layout, touch.position);

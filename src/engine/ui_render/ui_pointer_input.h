@@ -10,8 +10,10 @@
 //   renderer.SetPointerInput(&pointer);
 //
 // The pointer is the first finger on the screen while there is one, else mouse button 0 (the
-// other fingers are the game's: pinch, two-finger drag). Mouse input is ignored while a finger
-// is down, so a platform that also reports touches as mouse events does not press twice.
+// other fingers are the game's: pinch, two-finger drag). Fingers claimed by a screen control
+// (Input::ClaimTouch) are skipped: a player holding the gas pedal can still tap pause. Mouse input
+// is ignored while a finger is down, so a platform that also reports touches as mouse events does
+// not press twice.
 //
 // Presses. What the press lands on is decided by HitTester when it goes down. A release over the
 // same button clicks it (Button::Click) or flips the toggle (Toggle::Press); a release anywhere

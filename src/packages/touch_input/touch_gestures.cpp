@@ -21,7 +21,8 @@ void TouchGestures::Apply(engine::Input& input) {
     int down = 0;
     for (int i = 0; i < input.TouchCount(); ++i) {
         const engine::Touch touch = input.GetTouch(i);
-        if (!IsDown(touch.phase)) continue;
+        // Fingers on the on-screen controls steer the car, not the camera.
+        if (!IsDown(touch.phase) || touch.claimed) continue;
         if (down < 2) pair[down] = touch;
         ++down;
     }

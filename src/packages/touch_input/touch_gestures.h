@@ -15,7 +15,9 @@
 // movement under the dead zone reads 0 for both, because the camera acts on the sign alone and
 // a trembling hand must not zoom it. Otherwise the axes are handed back (ClearAxisValue) and
 // the wheel, the mouse and its middle button work as ever. One finger is left to the game
-// (buttons, steering); three or more are not a gesture.
+// (buttons, steering); three or more are not a gesture. Fingers claimed by a screen control
+// (Input::ClaimTouch: the vehicle's pedals and sticks) do not count at all, so a player can
+// hold the gas and pinch with two other fingers.
 //
 // "Fire3" is pressed through Input::SetButtonState, which shows from the next frame: it follows
 // the fingers one frame late. So that nothing else tilts the camera in that late frame, the axes

@@ -531,6 +531,31 @@ TEST_F(InputTest, SeveralFingersKeepTheirOrderAndTheirOwnPhases) {
     EXPECT_EQ(input.GetTouch(4).position, glm::vec2(6, 6));
 }
 
+TEST_F(InputTest, AClaimedFingerStaysClaimedUntilItLifts) {
+    scripted.TouchBegin(1, {10, 10});
+    scripted.TouchBegin(2, {20, 20});
+    input.BeginFrame();
+    EXPECT_TRUE(input.ClaimTouch(2));
+    EXPECT_FALSE(input.GetTouch(0).claimed);
+    EXPECT_TRUE(input.GetTouch(1).claimed) << "a claim shows within the frame it is made";
+
+    scripted.TouchMove(2, {30, 20});
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetTouch(1).claimed);
+
+    scripted.TouchEnd(2, {30, 20});
+    input.BeginFrame();
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Ended);
+    EXPECT_FALSE(input.ClaimTouch(2)) << "a finger that lifted cannot be claimed";
+
+    // The same id touching down again is a new finger, nobody's yet.
+    scripted.TouchBegin(2, {40, 40});
+    input.BeginFrame();
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_FALSE(input.GetTouch(1).claimed);
+    EXPECT_FALSE(input.ClaimTouch(9)) << "no such finger";
+}
+
 TEST_F(InputTest, FingersBeyondTheLimitAreIgnoredWithAWarning) {
     for (int finger = 0; finger < Input::kMaxTouches + 2; ++finger) {
         scripted.TouchBegin(finger, {1.0f * finger, 0});

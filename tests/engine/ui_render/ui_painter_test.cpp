@@ -176,6 +176,45 @@ TEST_F(UiPainterTest, AScrollbarsHandleIsSizeLongAtValueAlongTheLongerSide) {
     EXPECT_LT(luminance(QuadColor(list, 3)), 128u);
 }
 
+TEST_F(UiPainterTest, CircleAndRingSpritesAreShapesInsideTheirRect) {
+    Load(
+        SceneOf({CanvasObject("Canvas"),
+                 Element("Disc", "Canvas", At(100, 100, 200, 200),
+                         R"({"type": "Image", "fields": {"sprite": "circle", "fillAmount": 0.2}})"),
+                 Element("Band", "Canvas", At(600, 100, 400, 200),
+                         R"({"type": "Image", "fields": {"sprite": "ring"}})")}));
+    Paint();
+    struct Shape {
+        const char* name;
+        engine::Vector2 centre, radius;
+        float innermost;  // the least distance from the centre, as a fraction of the radius
+    };
+    const Shape shapes[] = {{"circle", {200, 200}, {100, 100}, 0.0f},
+                            {"ring", {800, 200}, {200, 100}, 0.84f}};
+    const auto& vertices = list.Vertices();
+    ASSERT_GT(vertices.size(), 0u);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        UiRect bounds{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        int count = 0;
+        for (const UiDrawList::Vertex& v : vertices) {
+            const engine::Vector2 unit = (v.position - shape.centre) / shape.radius;
+            const float distance = glm::length(unit);
+            if (distance > 1.01f) continue;  // the other shape's
+            ++count;
+            EXPECT_GE(distance, shape.innermost - 1e-3f);
+            bounds.min = glm::min(bounds.min, v.position);
+            bounds.max = glm::max(bounds.max, v.position);
+        }
+        ASSERT_GT(count, 0);
+        // The whole ellipse, whatever the fill amount: it reaches the rect's four sides.
+        EXPECT_NEAR(bounds.min.x, shape.centre.x - shape.radius.x, 0.5f);
+        EXPECT_NEAR(bounds.max.x, shape.centre.x + shape.radius.x, 0.5f);
+        EXPECT_NEAR(bounds.min.y, shape.centre.y - shape.radius.y, 0.5f);
+        EXPECT_NEAR(bounds.max.y, shape.centre.y + shape.radius.y, 0.5f);
+    }
+}
+
 TEST_F(UiPainterTest, TextTakesItsColourAndScalesWithTheCanvas) {
     std::string error;
     ASSERT_TRUE(font.Load(engine::FindFontFile(), error)) << error;

@@ -242,6 +242,29 @@ TEST_F(UiPointerInputTest, HoverFollowsTheMouseAndPressedFollowsThePressOverItsB
     EXPECT_EQ(StateOf("Canvas/Play"), UiPointerState::Normal);
 }
 
+TEST_F(UiPointerInputTest, AFingerClaimedByAScreenControlLeavesTheButtonsToTheOthers) {
+    Received().clear();
+    // The finger holding a pedal touches down on Play and is claimed before the pointer looks.
+    input.OnTouch(kFinger, engine::TouchPhase::Began, {100, 100});
+    input.BeginFrame();
+    ASSERT_TRUE(input.ClaimTouch(kFinger));
+    pointer.Update(world, input, kWidth, kHeight);
+    EXPECT_EQ(StateOf("Canvas/Play"), UiPointerState::Normal);
+
+    // While it holds, a second finger taps Quit.
+    input.OnTouch(kFinger + 1, engine::TouchPhase::Began, {400, 100});
+    Step();
+    input.OnTouch(kFinger + 1, engine::TouchPhase::Ended, {400, 100});
+    Step();
+    EXPECT_EQ(Received(), Calls{"A:Say quit"});
+
+    // Lifting the claimed finger over Play clicks nothing.
+    input.OnTouch(kFinger, engine::TouchPhase::Ended, {100, 100});
+    Step();
+    Step();
+    EXPECT_EQ(Received(), Calls{"A:Say quit"});
+}
+
 TEST_F(UiPointerInputTest, PressesThatCannotCountClickNothing) {
     struct Case {
         const char* name;

@@ -211,6 +211,26 @@ TEST_F(TouchGesturesTest, OneFingerLeavesTheAxesAndOtherOverridesAlone) {
     EXPECT_FALSE(Held());
 }
 
+TEST_F(TouchGesturesTest, FingersOnTheScreenControlsAreNotPartOfAGesture) {
+    // One finger holds a pedal; two others pinch.
+    scripted.TouchBegin(9, {1800, 100});
+    input.BeginFrame();
+    ASSERT_TRUE(input.ClaimTouch(9));
+    gestures.Apply(input);
+    scripted.TouchBegin(1, {300, 300});
+    Frame();
+    EXPECT_FALSE(gestures.Active()) << "the pedal's finger and one more are not two";
+    scripted.TouchBegin(2, {500, 300});
+    Frame();
+    EXPECT_TRUE(gestures.Active());
+    scripted.TouchMove(1, {280, 300});
+    scripted.TouchMove(2, {520, 300});
+    scripted.TouchMove(9, {1800, 400});  // the pedal's finger slides up: no tilt
+    Frame();
+    EXPECT_GT(Zoom(), 0.0f);
+    EXPECT_EQ(Tilt(), 0.0f);
+}
+
 TEST_F(TouchGesturesTest, ReleaseHandsEverythingBackAtOnce) {
     scripted.PointerMove({10, 10});
     TwoFingersDown({300, 300}, {500, 300});
