@@ -63,6 +63,11 @@ def rect(x, y, w, h, anchor=(0.5, 0.5)):
                 anchoredPosition=[x, y], sizeDelta=[w, h])
 
 
+def stretch():
+    """A rect covering all of its parent's."""
+    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+
+
 def label(id_, parent, text, x, y, w=600, h=80, size=40, active=True, name=None, anchor=(0.5, 0.5)):
     return obj(id_, name or id_, parent=parent, layer=UI_LAYER, active=active,
                components=[rect(x, y, w, h, anchor), comp("Text", text=text, fontSize=size)])
@@ -111,9 +116,16 @@ def level_scene(map_name, ground_colour, sky_colour, obstacle_colour, obstacles,
     objects.append(obj("canvas", "Canvas", layer=UI_LAYER,
                        components=[comp("Canvas", referenceResolution=[1920, 1080])]))
     objects.append(obj("hud", "UiInGame", parent="canvas", layer=UI_LAYER,
-                       components=[rect(0, 0, 1920, 1080)]))
+                       components=[stretch()]))
+    # The car's on-screen controls, in the scheme the player chose; they hide with the in-play
+    # interface. Before the camera, so a finger on them is theirs before the camera's gestures look.
+    objects.append(obj("controls", "MobileControls", parent="hud", layer=UI_LAYER,
+                       components=[stretch(), comp("MobileControls")]))
     objects.append(label("coins", "hud", "0", -760, 480, 300, 80, 48, name="Coins"))
     objects.append(label("level-no", "hud", "LEVEL", 0, 480, 400, 80, 48, name="LevelNumber"))
+    objects.append(obj("kills", "KillCount", parent="hud", layer=UI_LAYER,
+                       components=[rect(0, 410, 500, 60), comp("Text", text="", fontSize=36),
+                                   comp("KillCountLabel")]))
     objects += button("pause", "hud", "II", 860, 460, [call("level", "InGamelevleGreen", "Pause_button")],
                       w=120, h=120, name="PauseButton")
 

@@ -21,6 +21,7 @@ namespace {
 // The package's setting; a process-wide value in the registry, so tests and scripts start
 // each run from the default.
 MobileController mobileControllerSetting = MobileController::TouchScreen;
+ScreenControls screenControls;
 
 constexpr float kMetresPerSecondToKmh = 3.6f;
 constexpr float kGravity = 9.81f;
@@ -36,6 +37,11 @@ constexpr float kPedalDeadZone = 0.01f;
 
 constexpr bool IsFront(int wheel) {
     return wheel < 2;
+}
+
+// Of two inputs for the same axis, the one pushed further.
+float Stronger(float a, float b) {
+    return std::abs(b) > std::abs(a) ? b : a;
 }
 
 float MoveTowards(float current, float target, float maxDelta) {
@@ -172,9 +178,9 @@ void VehicleController::FixedUpdate() {
     DriveInput input = driveInput_;
     if (!hasDriveInput_) {
         engine::Input& controls = engine::GetInput();
-        input.steer = controls.GetAxis("Horizontal");
-        input.throttle = controls.GetAxis("Vertical");
-        input.brake = controls.GetButton("Jump");
+        input.steer = Stronger(controls.GetAxis("Horizontal"), screenControls.steer);
+        input.throttle = Stronger(controls.GetAxis("Vertical"), screenControls.throttle);
+        input.brake = controls.GetButton("Jump") || screenControls.brake;
     }
     ApplyTuning();
     ApplyControls(input, engine::GetTime().DeltaTime());
@@ -306,6 +312,16 @@ void VehicleController::SetMobileController(MobileController mode) {
 
 MobileController VehicleController::GetMobileController() {
     return mobileControllerSetting;
+}
+
+void VehicleController::SetScreenControls(const ScreenControls& controls) {
+    screenControls.steer = std::isfinite(controls.steer) ? controls.steer : 0.0f;
+    screenControls.throttle = std::isfinite(controls.throttle) ? controls.throttle : 0.0f;
+    screenControls.brake = controls.brake;
+}
+
+ScreenControls VehicleController::GetScreenControls() {
+    return screenControls;
 }
 
 HS_REGISTER_TYPE(VehicleController) {

@@ -16,7 +16,10 @@
 //                        car rolls brakes first, so it comes to a stop before it backs away.
 //   "Horizontal"  -1..1  steering: above 0 turns towards the car's right (+x when it faces +z).
 //   "Jump"        held   brakes with maxBrakeForce and cuts the engine.
-// SetDriveInput replaces all three (bots, on-screen controls) until ClearDriveInput.
+// The on-screen controls (MobileControls) join them through SetScreenControls: for steering and
+// throttle the stronger of the two wins, and the brake is held while either holds it, so the
+// keyboard and a game controller keep working beside the thumbs.
+// SetDriveInput replaces all of it (bots) until ClearDriveInput.
 //
 // Wheels, in index order: 0 front left, 1 front right, 2 rear left, 3 rear right; the front pair
 // steers. Their suspension mounts sit at ±track/2 across, ±wheelBase/2 along and wheelMountHeight
@@ -41,6 +44,13 @@ namespace vehicle {
 
 // The mobile control scheme: 0 touch buttons, 1 tilt, 2 steering wheel, 3 joystick.
 enum class MobileController { TouchScreen = 0, Gyro = 1, SteeringWheel = 2, Joystick = 3 };
+
+// What the on-screen controls ask of the car, in the axes' terms.
+struct ScreenControls {
+    float steer = 0.0f;     // -1..1, above 0 to the right
+    float throttle = 0.0f;  // -1..1, above 0 forward
+    bool brake = false;     // the handbrake
+};
 
 namespace detail {
 class ChassisVehicle;
@@ -102,10 +112,15 @@ public:
 
     // The package's setting: the scheme the on-screen controls use (0 to 3). A value outside the
     // four schemes is refused with a warning and the setting stays. Process-wide; the automation
-    // names it VehicleController.mobileController. The on-screen controls come with the window;
-    // until then the setting is kept and read back, and the keyboard and game controller drive.
+    // names it VehicleController.mobileController. MobileControls draws the scheme in force.
     static void SetMobileController(MobileController mode);
     static MobileController GetMobileController();
+
+    // The on-screen controls' wishes, process-wide like the axes (there is one pair of thumbs),
+    // read by every controller at each fixed step until changed or cleared.
+    static void SetScreenControls(const ScreenControls& controls);
+    static void ClearScreenControls() { SetScreenControls({}); }
+    static ScreenControls GetScreenControls();
 
     // Lifecycle.
     void OnEnable() override;

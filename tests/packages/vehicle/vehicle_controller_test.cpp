@@ -186,6 +186,36 @@ TEST_F(VehicleControllerTest, DriveInputWinsOverTheAxesUntilCleared) {
     EXPECT_GT(car.GetTransform().Forward().x, 0.1f) << "and steer right again";
 }
 
+TEST_F(VehicleControllerTest, ScreenControlsJoinTheAxesAndTheStrongerOfTheTwoWins) {
+    VehicleController& car = BuildCar();
+    Settle();
+    // The thumb holds the gas while the keyboard steers.
+    VehicleController::SetScreenControls({.steer = 0.0f, .throttle = 1.0f});
+    HoldAxes(1.0f, 0.0f);
+    Run(2.0);
+    EXPECT_GT(car.ForwardSpeed(), 10.0f);
+    EXPECT_GT(car.GetTransform().Forward().x, 0.1f);
+
+    // The keyboard pulls back harder than the thumb pushes: the car brakes.
+    const float before = car.ForwardSpeed();
+    VehicleController::SetScreenControls({.steer = 0.0f, .throttle = 0.5f});
+    HoldAxes(0.0f, -1.0f);
+    Run(1.0);
+    EXPECT_LT(car.ForwardSpeed(), before - 10.0f);
+
+    // The screen's handbrake holds against the keyboard's throttle.
+    VehicleController::SetScreenControls({.steer = 0.0f, .throttle = 0.0f, .brake = true});
+    HoldAxes(0.0f, 1.0f);
+    Run(3.0);
+    EXPECT_LT(car.CurrentSpeed(), 0.5f);
+
+    // Not a number from the screen reads as nothing pushed.
+    VehicleController::SetScreenControls({.steer = std::nanf(""), .throttle = INFINITY});
+    EXPECT_EQ(VehicleController::GetScreenControls().steer, 0.0f);
+    EXPECT_EQ(VehicleController::GetScreenControls().throttle, 0.0f);
+    VehicleController::ClearScreenControls();
+}
+
 TEST_F(VehicleControllerTest, NonFiniteDriveInputIsTreatedAsNeutral) {
     VehicleController& car = BuildCar();
     Settle();

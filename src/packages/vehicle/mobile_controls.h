@@ -1,0 +1,133 @@
+#pragma once
+// The car's on-screen controls: the scheme VehicleController::GetMobileController names, drawn
+// over the game and driving the car with the player's thumbs.
+//
+// Put it on an object under the in-play interface (hide that, and the controls go with it),
+// with a RectTransform stretched over its parent. In Awake it builds its parts as children,
+// anchored to the bottom corners of its rect:
+//
+//   0 touch buttons   "Left" and "Right" at the bottom left; the pedals
+//   1 tilt            the "Tilt" meter at the bottom left, the device's tilt (the axis "Tilt")
+//                     steers; the pedals
+//   2 steering wheel  the "Wheel" ("Rim" with its "Knob") at the bottom left, which a finger
+//                     turns round its hub (steering_wheel.h); the pedals
+//   3 joystick        the "Joystick" ("Base" with its "Stick") at the bottom left: across
+//                     steers, up is the throttle, down brakes and then reverses; "Handbrake" at
+//                     the bottom right
+//   the pedals        "Gas" (throttle +1) and "Brake" (-1: brakes, then reverses, as pulling
+//                     back on the keyboard does) at the bottom right
+//
+// The scheme is read every frame, so a change made in a menu shows at once.
+//
+// Fingers. A finger that touches down on a part of the scheme shown (the topmost graphic there,
+// as HitTester finds it, so a dialog over the controls keeps them) belongs to that part until it
+// lifts, and is claimed (Input::ClaimTouch): the camera's gestures and the interface's buttons
+// leave it alone. Several parts work at once: gas with one thumb, steering with the other. A
+// finger on a button slides to its neighbour (Left to Right, Gas to Brake) as on a gamepad, and
+// off it lets go. Without fingers, mouse button 0 works the parts the same way.
+//
+// Every frame it hands VehicleController::SetScreenControls what the parts ask for, which the
+// car joins with the keyboard's and the game controller's axes. Disabled, it lets go of every
+// part and clears them. In frames where a finger or the mouse button is down it lays the
+// interface out at the engine's screen size (Engine::ScreenSize) to hit-test; in the others it
+// does no layout at all.
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/input/input.h"
+#include "engine/ui_render/ui_layout.h"
+#include "packages/vehicle/steering_wheel.h"
+#include "packages/vehicle/vehicle_controller.h"
+
+namespace engine {
+class Image;
+class RectTransform;
+}  // namespace engine
+
+namespace vehicle {
+
+class MobileControls : public engine::Component {
+public:
+    // ----- Editor fields ----------------------------------------------------------------------
+    float opacity = 0.35f;            // of a part at rest
+    float pressedOpacity = 0.7f;      // of a part a finger holds
+    float wheelMaxTurn = 120.0f;      // degrees from straight to each stop of the wheel
+    float wheelReturnSpeed = 360.0f;  // degrees per second back to straight once let go
+    float stickDeadZone = 0.15f;      // of the stick's reach, reading as centred
+
+    // What the controls asked of the car this frame.
+    const ScreenControls& Controls() const { return controls_; }
+    // The part or group with this name ("Gas", "Wheel", "Stick", ...), or null.
+    engine::SceneObject* Part(std::string_view name) const;
+    // The scheme shown.
+    MobileController Scheme() const { return shown_; }
+
+    // Lifecycle.
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    enum class PartId { Left, Right, Gas, Brake, Handbrake, Wheel, Stick, Count };
+    static constexpr int kPartCount = static_cast<int>(PartId::Count);
+    static constexpr int kMousePointer = -2;
+
+    // A finger (or the mouse) holding a part.
+    struct Grip {
+        bool used = false;
+        int pointer = 0;  // finger id, or kMousePointer
+        PartId part = PartId::Left;
+        engine::Vector2 position{0.0f};  // pixels, where it is this frame
+    };
+    // Where a pointer is this frame.
+    struct Pointer {
+        int id = 0;
+        engine::Vector2 position{0.0f};
+        bool began = false;
+        bool down = false;  // still on the screen after this frame
+    };
+
+    void Build();
+    void ShowScheme(MobileController scheme);
+    void ReleaseAll();
+    int GatherPointers(const engine::Input& input);
+    void FollowGrips(int pointerCount);
+    void TakeNewPointers(engine::Input& input, int pointerCount);
+    bool PartOf(const engine::SceneObject* object, PartId& part) const;
+    bool PartShown(PartId part) const;
+    // The part's element in this frame's layout; null in frames without one.
+    const engine::UiLayout::Element* ElementOf(PartId part) const;
+    bool Contains(PartId part, engine::Vector2 point) const;
+    engine::Vector2 CentreOf(PartId part) const;
+    // Holds whichever of the two parts lies under the point, if either.
+    void HoldUnder(engine::Vector2 point, PartId first, PartId second);
+    void Work(float deltaSeconds);
+    void Draw();
+
+    MobileController shown_ = MobileController::TouchScreen;
+    bool built_ = false;
+    std::array<engine::Ref<engine::SceneObject>, kPartCount> parts_;
+    std::array<engine::Ref<engine::Image>, kPartCount> images_;
+    std::array<bool, kPartCount> held_{};
+    // The groups each scheme shows.
+    engine::Ref<engine::SceneObject> touchButtons_, tilt_, wheelGroup_, joystick_, pedals_,
+        handbrake_;
+    engine::Ref<engine::RectTransform> knob_, stick_, tiltMarker_;
+    float wheelRadiusUnits_ = 0.0f;  // the knob's distance from the hub, in the rim's units
+    float tiltTravelUnits_ = 0.0f;   // the marker's reach each way, in the meter's units
+
+    std::array<Grip, engine::Input::kMaxTouches + 1> grips_{};
+    std::array<Pointer, engine::Input::kMaxTouches + 1> pointers_{};
+    engine::UiLayout layout_;
+    bool laidOut_ = false;
+    SteeringWheel wheel_;
+    engine::Vector2 stickOffset_{0.0f};  // -1..1 each way, within the unit circle
+    engine::Vector2 stickPixels_{0.0f};  // the stick's offset from the base's centre, pixels
+    ScreenControls controls_;
+};
+
+}  // namespace vehicle
