@@ -67,6 +67,7 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
         input_ = std::make_unique<SdlInput>();
         const glm::ivec2 size = window_.Size();
         input_->SetWindowSize(size.x, size.y);
+        input_->SetPixelsPerPoint(glm::vec2(size) / glm::vec2(window_.PointSize()));
         input_->OpenAccelerometer();
         engine_.GetInput().SetBackend(input_.get());
     }
@@ -84,7 +85,10 @@ void WindowedRunner::Draw() {
         if (input_) input_->HandleEvent(event);
     });
     const glm::ivec2 size = window_.Size();
-    if (input_) input_->SetWindowSize(size.x, size.y);
+    if (input_) {
+        input_->SetWindowSize(size.x, size.y);
+        input_->SetPixelsPerPoint(glm::vec2(size) / glm::vec2(window_.PointSize()));
+    }
     engine_.SetScreenSize(size);
     const Input& input = engine_.GetInput();
     if (input.GetKeyDown(Key::F3)) overlay_ = !overlay_;

@@ -82,6 +82,13 @@ void SdlInput::SetWindowSize(int width, int height) {
     windowSize_ = glm::ivec2(std::max(width, 1), std::max(height, 1));
 }
 
+void SdlInput::SetPixelsPerPoint(glm::vec2 ratio) {
+    // A window not yet shown can report a size of 0; keep the last sensible ratio then.
+    if (!(ratio.x > 0.0f && ratio.y > 0.0f) || !std::isfinite(ratio.x) || !std::isfinite(ratio.y))
+        return;
+    pixelsPerPoint_ = ratio;
+}
+
 bool SdlInput::OpenAccelerometer() {
     const int count = SDL_NumSensors();
     for (int i = 0; i < count; ++i) {
@@ -129,7 +136,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         }
         case SDL_MOUSEMOTION: {
             const glm::vec2 position =
-                FlipY(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                FlipY(static_cast<float>(event.motion.x) * pixelsPerPoint_.x,
+                      static_cast<float>(event.motion.y) * pixelsPerPoint_.y);
             pending_.push_back({.kind = Kind::MouseMove, .position = position});
             if (!HasAccelerometer()) {
                 const float across =
@@ -204,7 +212,9 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 void SdlInput::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            SetWindowSize(event.data1, event.data2);
+            // The event counts screen units; the drawable has pixelsPerPoint_ pixels to each.
+            SetWindowSize(static_cast<int>(std::lround(event.data1 * pixelsPerPoint_.x)),
+                          static_cast<int>(std::lround(event.data2 * pixelsPerPoint_.y)));
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             ReportFocus(false);

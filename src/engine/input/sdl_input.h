@@ -39,8 +39,9 @@
 // keyboard and the on-screen controls keep working. The mouse events SDL makes from a first
 // finger pass through as mouse events: pointer-driven screens work on phones unchanged.
 //
-// Pixels: the window's size as it was told (or as the last resize event said), in the units of
-// SDL's mouse events. Row 0 is the bottom row, so a window h rows high spans y 0 .. h-1.
+// Pixels: the window's drawable size as it was told (or as the last resize event said, times the
+// pixels per point); mouse events are scaled from SDL's screen units into it. Row 0 is the bottom
+// row, so a window h rows high spans y 0 .. h-1.
 
 #include <array>
 #include <cstdint>
@@ -79,9 +80,13 @@ public:
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
-    // The window's size, for flipping y and placing fingers. Resize events update it.
+    // The window's size in pixels, for flipping y and placing fingers. Resize events update it.
     void SetWindowSize(int width, int height);
     glm::ivec2 WindowSize() const { return windowSize_; }
+    // Pixels per screen unit of SDL's mouse and window events: 1 on most screens, 2 on a HiDPI
+    // one whose drawable is twice the window's size. Mouse positions are scaled by it, so the
+    // pointer lands where the interface was drawn.
+    void SetPixelsPerPoint(glm::vec2 ratio);
 
     // Opens the first accelerometer SDL knows (SDL_INIT_SENSOR must be initialised). False, and
     // logged, when there is none: "Tilt" then follows the mouse.
@@ -146,6 +151,7 @@ private:
 
     SdlInputSettings settings_;
     glm::ivec2 windowSize_{1, 1};
+    glm::vec2 pixelsPerPoint_{1.0f, 1.0f};
     std::vector<Pending> pending_;
     std::array<FingerSlot, Input::kMaxTouches> fingers_{};
 

@@ -153,6 +153,13 @@ void Window::SwapBuffers() {
     lastSwap_ = now;
 }
 
+glm::ivec2 Window::PointSize() const {
+    if (!window_) return {0, 0};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return {width, height};
+}
+
 glm::ivec2 Window::Size() const {
     if (!window_) return {0, 0};
     int width = 0, height = 0;

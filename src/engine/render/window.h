@@ -62,6 +62,9 @@ public:
 
     // Drawable size in pixels.
     glm::ivec2 Size() const;
+    // The size in screen units, as SDL's mouse events count: less than Size() on a HiDPI
+    // screen, whose drawable has several pixels to a unit.
+    glm::ivec2 PointSize() const;
     // Asks for a new size. Offscreen windows take it at once; a desktop window's size changes
     // when the window manager agrees, seen at the next PollEvents.
     void SetSize(int width, int height);

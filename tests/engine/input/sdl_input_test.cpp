@@ -211,6 +211,25 @@ TEST_F(SdlInputTest, AResizedWindowFlipsWithItsNewHeight) {
     EXPECT_EQ(input.MousePosition().y, 719.0f);
 }
 
+TEST_F(SdlInputTest, OnAHiDpiScreenTheMouseIsCountedInDrawablePixels) {
+    // A window of 640 x 360 screen units whose drawable has two pixels to each.
+    sdl.SetWindowSize(1280, 720);
+    sdl.SetPixelsPerPoint({2.0f, 2.0f});
+    Frame({MouseMotion(10, 0)});
+    EXPECT_EQ(input.MousePosition(), glm::vec2(20.0f, 719.0f));
+    Frame({MouseMotion(320, 180)});
+    EXPECT_EQ(input.MousePosition(), glm::vec2(640.0f, 359.0f)) << "the middle stays the middle";
+
+    // A resize reported in screen units becomes the drawable's size.
+    Frame({WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 450), MouseMotion(0, 0)});
+    EXPECT_EQ(sdl.WindowSize(), glm::ivec2(1600, 900));
+    EXPECT_EQ(input.MousePosition().y, 899.0f);
+
+    sdl.SetPixelsPerPoint({0.0f, 0.0f});  // a window not shown yet: the ratio stays
+    Frame({MouseMotion(10, 0)});
+    EXPECT_EQ(input.MousePosition().x, 20.0f);
+}
+
 struct MouseButtonCase {
     Uint8 sdlButton;
     int engineButton;  // -1: not reported

@@ -1,0 +1,90 @@
+// A whole frame of the dry map in a hidden 1280x720 window: the level controller and its
+// interface, N live creatures chasing the player's car through the crowd on the navmesh,
+// physics, the orbit camera, the 3D frame and the interface drawn, and glFinish so that the
+// software rasteriser's work is counted. The car stands still (nobody is killed) and cannot
+// die, so every measured frame carries all N creatures.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/app/engine.h"
+#include "engine/app/windowed_runner.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/render/gl.h"
+#include "engine/scene/instantiate.h"
+#include "game/level/level1.h"
+#include "packages/creature_ai/creature_ai.h"
+#include "packages/creature_ai/player_health.h"
+
+namespace {
+
+void BM_LevelFrameInAWindow(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "hordesmash-bench-level";
+    engine::EngineSettings settings;
+    settings.assetsDir = HS_SOURCE_ASSETS;
+    settings.dataDir = data;
+    settings.consoleLog = false;
+    auto game = std::make_unique<engine::Engine>(settings);
+    std::string error;
+    if (!game->Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto window = std::make_unique<engine::WindowedRunner>(*game);
+    if (!window->Open({.width = 1280, .height = 720, .vsync = false, .offscreen = true},
+                      /*interactive=*/false, error)) {
+        state.SkipWithError(("no OpenGL window: " + error).c_str());
+        return;
+    }
+    if (!game->Scenes().LoadNow("Level Dry")) {
+        state.SkipWithError("the dry map did not load");
+        return;
+    }
+    game->Step();
+
+    // The spawner stands down; the creatures come all at once, on rings around the car.
+    auto* spawner = game->GetWorld().FindComponent<game::Level1>();
+    if (spawner == nullptr || spawner->enemies.empty()) {
+        state.SkipWithError("the dry map has no wave spawner");
+        return;
+    }
+    spawner->SetEnabled(false);
+    const auto creatures = static_cast<int>(state.range(0));
+    for (int i = 0; i < creatures; ++i) {
+        const float angle = static_cast<float>(i) * 2.39996f;
+        const float radius = 14.0f + 1.5f * std::sqrt(static_cast<float>(i));
+        engine::Instantiate(spawner->enemies[static_cast<std::size_t>(i) % spawner->enemies.size()],
+                            {radius * std::sin(angle), 0.1f, radius * std::cos(angle)},
+                            engine::Quaternion(1, 0, 0, 0));
+    }
+    if (auto* health = game->GetWorld().FindComponent<creature_ai::PlayerHealth>()) {
+        health->currentHealth = health->maxHealth = 1e9f;
+    }
+    // Two seconds for the navmesh, the crowd and the camera to settle.
+    for (int i = 0; i < 120; ++i)
+        game->Step();
+
+    for (auto _ : state) {
+        game->Step();
+        glFinish();
+    }
+    const engine::TypeInfo& creatureType = *engine::Registry::Instance().Find("CreatureAI");
+    int alive = 0;
+    for (std::size_t i = 0; i < game->GetWorld().CountComponents(creatureType); ++i) {
+        const auto* c = static_cast<const creature_ai::CreatureAI*>(
+            game->GetWorld().FindComponent(creatureType, i));
+        alive += c->IsDead() ? 0 : 1;
+    }
+    state.counters["creatures"] = alive;
+    window.reset();
+    game.reset();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_LevelFrameInAWindow)->Arg(12)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
