@@ -98,6 +98,13 @@ def level_scene(map_name, ground_colour, sky_colour, obstacle_colour, obstacles,
                            position=[x, 1, z], scale=[w, 2, d],
                            components=[comp("BoxCollider"), comp("MeshRenderer", mesh="cube",
                                                                 color=list(obstacle_colour))]))
+    # Walls along the ground's edges keep the car on the map; like the obstacles they turn
+    # see-through when they stand between the camera and the car.
+    for i, (x, z, w, d) in enumerate([(0, 59, 120, 2), (0, -59, 120, 2), (59, 0, 2, 116), (-59, 0, 2, 116)]):
+        objects.append(obj(f"wall-{i}", f"Wall {i}", layer=SCENERY_LAYER,
+                           position=[x, 1.25, z], scale=[w, 2.5, d],
+                           components=[comp("BoxCollider"), comp("MeshRenderer", mesh="cube",
+                                                                color=list(obstacle_colour))]))
     objects.append(obj("spawn", "PlayerSpawn", position=[0, 1, 0]))
     # Animal figures that react to the steering keys (and jump on space).
     for i, (x, z) in enumerate(animals):
