@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
         window = std::make_unique<engine::WindowedRunner>(game);
         engine::WindowSettings windowSettings;
         windowSettings.offscreen = options.offscreen;
+        windowSettings.width = options.windowWidth;
+        windowSettings.height = options.windowHeight;
         if (!window->Open(windowSettings, options.script.empty(), error)) {
             std::cout << "Horde Smash " << HS_VERSION << ": no window (" << error
                       << "); running headless with the autopilot driving.\n";

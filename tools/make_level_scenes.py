@@ -73,18 +73,20 @@ def label(id_, parent, text, x, y, w=600, h=80, size=40, active=True, name=None,
                components=[rect(x, y, w, h, anchor), comp("Text", text=text, fontSize=size)])
 
 
-def button(id_, parent, caption, x, y, calls, w=360, h=110, colour=(0.2, 0.5, 0.9, 1), name=None):
+def button(id_, parent, caption, x, y, calls, w=360, h=110, colour=(0.2, 0.5, 0.9, 1), name=None,
+           anchor=(0.5, 0.5)):
     return [
         obj(id_, name or id_, parent=parent, layer=UI_LAYER,
-            components=[rect(x, y, w, h), comp("Image", color=list(colour)),
+            components=[rect(x, y, w, h, anchor), comp("Image", color=list(colour)),
                         comp("Button", onClick=calls)]),
         label(id_ + "-label", id_, caption, 0, 0, w, h, 36, name="Label"),
     ]
 
 
 def panel(id_, parent, active=False, colour=(0, 0, 0, 0.6), name=None):
+    """A full-screen panel: it covers the whole screen at every aspect ratio."""
     return obj(id_, name or id_, parent=parent, layer=UI_LAYER, active=active,
-               components=[rect(0, 0, 1920, 1080), comp("Image", color=list(colour))])
+               components=[stretch(), comp("Image", color=list(colour))])
 
 
 def level_scene(map_name, ground_colour, sky_colour, obstacle_colour, obstacles, animals=()):
@@ -128,13 +130,16 @@ def level_scene(map_name, ground_colour, sky_colour, obstacle_colour, obstacles,
     # interface. Before the camera, so a finger on them is theirs before the camera's gestures look.
     objects.append(obj("controls", "MobileControls", parent="hud", layer=UI_LAYER,
                        components=[stretch(), comp("MobileControls")]))
-    objects.append(label("coins", "hud", "0", -760, 480, 300, 80, 48, name="Coins"))
-    objects.append(label("level-no", "hud", "LEVEL", 0, 480, 400, 80, 48, name="LevelNumber"))
+    # Held to the screen's corners and top edge, so that wider and squarer screens than the
+    # 16:9 design keep them there.
+    objects.append(label("coins", "hud", "0", 200, -60, 300, 80, 48, name="Coins", anchor=(0, 1)))
+    objects.append(label("level-no", "hud", "LEVEL", 0, -60, 400, 80, 48, name="LevelNumber",
+                         anchor=(0.5, 1)))
     objects.append(obj("kills", "KillCount", parent="hud", layer=UI_LAYER,
-                       components=[rect(0, 410, 500, 60), comp("Text", text="", fontSize=36),
-                                   comp("KillCountLabel")]))
-    objects += button("pause", "hud", "II", 860, 460, [call("level", "InGamelevleGreen", "Pause_button")],
-                      w=120, h=120, name="PauseButton")
+                       components=[rect(0, -130, 500, 60, (0.5, 1)),
+                                   comp("Text", text="", fontSize=36), comp("KillCountLabel")]))
+    objects += button("pause", "hud", "II", -100, -80, [call("level", "InGamelevleGreen", "Pause_button")],
+                      w=120, h=120, name="PauseButton", anchor=(1, 1))
 
     objects.append(panel("pause-dialog", "canvas", name="PauseDialog"))
     objects.append(label("pause-title", "pause-dialog", "PAUSED", 0, 250, 800, 120, 72, name="Title"))

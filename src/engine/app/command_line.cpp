@@ -2,10 +2,34 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include <fmt/format.h>
 
 namespace engine {
+namespace {
+
+constexpr int kSmallestSide = 64;
+constexpr int kLargestSide = 8192;
+
+// "2400x1080" into its two sides.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    auto [pw, ew] = std::from_chars(text.data(), text.data() + x, w);
+    auto [ph, eh] = std::from_chars(text.data() + x + 1, end, h);
+    if (ew != std::errc() || pw != text.data() + x || eh != std::errc() || ph != end) return false;
+    if (w < kSmallestSide || h < kSmallestSide || w > kLargestSide || h > kLargestSide) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
 
 std::string HelpText() {
     return R"(Usage: hordesmash [options]
@@ -18,6 +42,7 @@ std::string HelpText() {
   --assets DIR           read the build list, scenes and templates from DIR
                          (default: ./assets, else the repository this binary was built from)
   --scene NAME           start with this scene instead of build index 0
+  --size WIDTHxHEIGHT    the window's size (default 1280x720); 2400x1080 is a phone held flat
   --frames N             without a script: run N frames, then quit (headless default 600)
   --dt SECONDS           the fixed frame time of headless runs (default 0.016667)
   --network none|carrier|lan
@@ -70,6 +95,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return false;
             }
             out.frames = n;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, out.windowWidth, out.windowHeight)) {
+                error = fmt::format("--size needs WIDTHxHEIGHT, each from {} to {}, got \"{}\"",
+                                    kSmallestSide, kLargestSide, v);
+                return false;
+            }
         } else if (a == "--dt") {
             if (!value(v)) return false;
             double s = 0;

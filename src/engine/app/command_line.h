@@ -18,6 +18,8 @@ struct CommandLine {
     std::string scene;          // start here instead of build index 0
     std::optional<int> frames;  // headless without a script: run this many frames, then quit
     double frameTime = 1.0 / 60.0;
+    int windowWidth = 1280;  // the window's size (--size), in screen units
+    int windowHeight = 720;
     std::optional<NetworkReachability> network;
     bool autopilot = false;
     bool quiet = false;

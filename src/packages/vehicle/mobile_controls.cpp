@@ -40,7 +40,7 @@ constexpr Color kGasColour{0.35f, 0.9f, 0.45f, 1.0f};
 constexpr Color kBrakeColour{0.95f, 0.35f, 0.3f, 1.0f};
 constexpr Color kKnobColour{1.0f, 0.85f, 0.2f, 1.0f};
 
-// The wheel's rim band sits between these fractions of its radius; the knob rides its middle.
+// The ring sprite's band spans 0.84 to 1 of its radius; the knob rides the band's middle.
 constexpr float kRimMiddle = 0.92f;
 // Within this fraction of the rim's radius the finger's angle is not followed.
 constexpr float kHubFraction = 0.2f;

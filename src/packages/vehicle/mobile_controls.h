@@ -22,7 +22,8 @@
 // Fingers. A finger that touches down on a part of the scheme shown (the topmost graphic there,
 // as HitTester finds it, so a dialog over the controls keeps them) belongs to that part until it
 // lifts, and is claimed (Input::ClaimTouch): the camera's gestures and the interface's buttons
-// leave it alone. Several parts work at once: gas with one thumb, steering with the other. A
+// leave it alone. Several parts work at once: gas with one thumb, steering with the other; the
+// wheel and the stick follow one finger each, and a second finger on them does nothing. A
 // finger on a button slides to its neighbour (Left to Right, Gas to Brake) as on a gamepad, and
 // off it lets go. Without fingers, mouse button 0 works the parts the same way.
 //

@@ -12,9 +12,10 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     CommandLine options;
     std::string error;
     ASSERT_TRUE(engine::ParseCommandLine(
-        {"--headless", "--script", "a b.script", "--data-dir", "/tmp/d", "--assets", "as",
-         "--scene", "Level Dry", "--frames", "30", "--dt", "0.02", "--network", "carrier",
-         "--autopilot", "--quiet", "--offscreen"},
+        {"--headless",  "--script", "a b.script",  "--data-dir", "/tmp/d",
+         "--assets",    "as",       "--scene",     "Level Dry",  "--frames",
+         "30",          "--dt",     "0.02",        "--network",  "carrier",
+         "--autopilot", "--quiet",  "--offscreen", "--size",     "2400x1080"},
         options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -28,6 +29,8 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     EXPECT_EQ(options.network, engine::NetworkReachability::ReachableViaCarrierDataNetwork);
     EXPECT_TRUE(options.autopilot);
     EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(options.windowWidth, 2400);
+    EXPECT_EQ(options.windowHeight, 1080);
 }
 
 TEST(CommandLineTest, MistakesAreRefusedWithTheReason) {
@@ -43,6 +46,10 @@ TEST(CommandLineTest, MistakesAreRefusedWithTheReason) {
         {{"--dt", "0"}, "--dt needs seconds above 0"},
         {{"--dt", "2"}, "--dt needs seconds above 0 and at most 1"},
         {{"--network", "wifi"}, "--network takes none, carrier or lan"},
+        {{"--size", "1280"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "1280x"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "10x720"}, "each from 64 to 8192"},
+        {{"--size", "1280x720x3"}, "--size needs WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         CommandLine options;

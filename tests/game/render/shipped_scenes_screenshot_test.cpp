@@ -16,6 +16,7 @@
 #include "engine/app/windowed_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/ui/button.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ protected:
         window = std::make_unique<engine::WindowedRunner>(*game);
         engine::WindowSettings windowSettings;
         windowSettings.offscreen = true;
+        windowSettings.width = windowSize.x;
+        windowSettings.height = windowSize.y;
         if (!window->Open(windowSettings, /*interactive=*/false, error)) {
             window.reset();
             GTEST_SKIP() << "no GL context here: " << error;
@@ -84,6 +87,14 @@ protected:
     std::unique_ptr<test::TempDir> dir;
     std::unique_ptr<engine::Engine> game;
     std::unique_ptr<engine::WindowedRunner> window;
+    glm::ivec2 windowSize{1280, 720};
+
+    Picture Shot(const char* name) {
+        const std::string path = (dir->Path() / name).string();
+        std::string error;
+        EXPECT_TRUE(window->Screenshot(path, error)) << error;
+        return Load(path);
+    }
 };
 
 TEST_P(ShippedScenesTest, DrawsAPictureWithTheInterfaceInPlace) {
@@ -129,6 +140,39 @@ TEST_F(ShippedScenesTest, GameplayInterfaceColoursStandWhereTheSceneSaysTheyDo) 
     // The sky shows at the top left, away from every label.
     const unsigned char* sky = p.At(300, 10);
     EXPECT_GT(sky[2], sky[0]) << "the sky is bluer than it is red";
+}
+
+// A 4:3 tablet: the corner controls stay in their corners, and a dialog's dimmer covers the
+// whole screen, not only the 16:9 area the interface was designed at.
+class SquareScreenTest : public ShippedScenesTest {
+protected:
+    SquareScreenTest() { windowSize = {1024, 768}; }
+};
+
+TEST_F(SquareScreenTest, TheInterfaceHoldsToTheEdgesAndTheDimmerCoversEverything) {
+    ASSERT_TRUE(game->Scenes().LoadNow("Level Dry"));
+    for (int i = 0; i < 5; ++i)
+        game->Step();
+    const Picture playing = Shot("playing.png");
+    ASSERT_EQ(playing.width, 1024);
+    ASSERT_EQ(playing.height, 768);
+    // 1024 / 1920 pixels a unit: the pause button's middle is 100 units in from the right edge
+    // and 80 down from the top.
+    const double scale = 1024.0 / 1920.0;
+    const unsigned char* button = playing.At(static_cast<int>(std::lround(1024 - 100 * scale)),
+                                             static_cast<int>(std::lround(80 * scale)) + 15);
+    EXPECT_GT(button[2], 180) << "the pause button's blue in the top-right corner";
+    EXPECT_LT(button[0], 90);
+
+    engine::SceneObject* pause = game->GetWorld().FindByPath("Canvas/UiInGame/PauseButton", false);
+    ASSERT_NE(pause, nullptr);
+    pause->GetComponent<engine::Button>()->Click();
+    game->Step();
+    const Picture paused = Shot("paused.png");
+    // The top-left corner lies outside the 16:9 area: the dimmer reaches it all the same.
+    const auto brightness = [](const unsigned char* c) { return c[0] + c[1] + c[2]; };
+    EXPECT_LT(brightness(paused.At(4, 4)), brightness(playing.At(4, 4)) * 3 / 4);
+    EXPECT_LT(brightness(paused.At(1019, 763)), brightness(playing.At(1019, 763)) * 3 / 4);
 }
 
 }  // namespace
