@@ -10,12 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/engine_fixture.h"
-#include "common/gl_libraries.h"
-#include "engine/app/engine.h"
-#include "engine/app/windowed_runner.h"
-#include "engine/core/log.h"
-#include "engine/core/registry.h"
+#include "common/windowed_game.h"
 #include "engine/ui/button.h"
 
 namespace {
@@ -55,40 +50,9 @@ int CoarseColours(const Picture& p) {
     return count;
 }
 
-class ShippedScenesTest : public ::testing::TestWithParam<const char*> {
+class ShippedScenesTest : public test::WindowedGameTest,
+                          public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override {
-        engine::Log::ClearMemory();
-        engine::Registry::Instance().ResetStatics();
-        dir = std::make_unique<test::TempDir>();
-        engine::EngineSettings settings;
-        settings.assetsDir = HS_SOURCE_ASSETS;
-        settings.dataDir = dir->Path();
-        settings.consoleLog = false;
-        game = std::make_unique<engine::Engine>(settings);
-        std::string error;
-        ASSERT_TRUE(game->Open(error)) << error;
-        window = std::make_unique<engine::WindowedRunner>(*game);
-        engine::WindowSettings windowSettings;
-        windowSettings.offscreen = true;
-        windowSettings.width = windowSize.x;
-        windowSettings.height = windowSize.y;
-        if (!window->Open(windowSettings, /*interactive=*/false, error)) {
-            window.reset();
-            GTEST_SKIP() << "no GL context here: " << error;
-        }
-        test::KeepLoadedLibrariesLoaded();
-    }
-    void TearDown() override {
-        window.reset();
-        game.reset();
-        dir.reset();
-    }
-    std::unique_ptr<test::TempDir> dir;
-    std::unique_ptr<engine::Engine> game;
-    std::unique_ptr<engine::WindowedRunner> window;
-    glm::ivec2 windowSize{1280, 720};
-
     Picture Shot(const char* name) {
         const std::string path = (dir->Path() / name).string();
         std::string error;
