@@ -1,7 +1,7 @@
 // The dry map played with fingers in a hidden window, as on a phone: a thumb on the on-screen gas
 // pedal drives the car, and while it holds, another finger taps the pause button, which the
 // interface's pointer clicks at the end of the frame; the controls hide with the in-play interface
-// and let go of the car.
+// and let go of the car; a mouse click on Resume plays on.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ protected:
     engine::UiLayout layout;
 };
 
-TEST_F(TouchPlayTest, AThumbOnTheGasDrivesTheCarAndAnotherFingerTapsPause) {
+TEST_F(TouchPlayTest, AThumbOnTheGasDrivesAnotherFingerTapsPauseAndAClickResumes) {
     ASSERT_TRUE(game->Scenes().LoadNow("Level Dry"));
     Frames(60);  // the car drops onto its wheels
     auto* controls = game->GetWorld().FindComponent<vehicle::MobileControls>();
@@ -41,7 +41,8 @@ TEST_F(TouchPlayTest, AThumbOnTheGasDrivesTheCarAndAnotherFingerTapsPause) {
     EXPECT_LT(car->CurrentSpeed(), 1.0f);
 
     engine::ScriptedInput& fingers = game->Scripted();
-    fingers.TouchBegin(1, CentreOf(*controls->Part("Gas")));
+    const engine::Vector2 gas = CentreOf(*controls->Part("Gas"));
+    fingers.TouchBegin(1, gas);
     Frames(90);
     EXPECT_GT(car->CurrentSpeed(), 10.0f) << "a second and a half on the gas";
 
@@ -56,6 +57,18 @@ TEST_F(TouchPlayTest, AThumbOnTheGasDrivesTheCarAndAnotherFingerTapsPause) {
     EXPECT_FALSE(controls->GetObject().ActiveInHierarchy()) << "the controls hid with the HUD";
     EXPECT_EQ(vehicle::VehicleController::GetScreenControls().throttle, 0.0f)
         << "and let go of the car though the thumb still holds";
+
+    // The mouse clicks Resume on the pause dialog.
+    engine::SceneObject* resume =
+        game->GetWorld().FindByPath("Canvas/PauseDialog/ResumeButton", false);
+    ASSERT_NE(resume, nullptr);
+    fingers.TouchEnd(1, gas);
+    Frames(2);
+    fingers.PointerMove(CentreOf(*resume));
+    fingers.PointerButton(0, true);
+    fingers.PointerButton(0, false);
+    Frames(3);
+    EXPECT_FALSE(game::InGamelevleGreen::isGameStopped) << "the click resumed the game";
 }
 
 }  // namespace
