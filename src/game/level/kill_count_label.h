@@ -6,7 +6,6 @@
 //
 // It reads KillTally::death_counter and InGamelevleGreen::totalEnemies and writes nothing else.
 
-#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
