@@ -1,10 +1,8 @@
 #include "game/cameras/follow_camera.h"
 
-#include <fmt/format.h>
-
-#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "game/cameras/camera_target.h"
 #include "game/cameras/lerp_angle.h"
 
 namespace game {
@@ -26,14 +24,7 @@ void FollowCamera::LateUpdate() {
 }
 
 bool FollowCamera::HasTarget() {
-    if (target) return true;
-    // A scene that forgot the target would otherwise leave the camera frozen without a word.
-    if (!warnedNoTarget) {
-        engine::Log::Warning(
-            fmt::format("FollowCamera on \"{}\" has no target; it stays put", GetObject().Path()));
-        warnedNoTarget = true;
-    }
-    return false;
+    return HasTargetOrWarnOnce(*this, target, warnedNoTarget, "FollowCamera", "it stays put");
 }
 
 HS_REGISTER_TYPE(FollowCamera) {

@@ -1,11 +1,9 @@
 #include "game/cameras/mouse_aim_camera.h"
 
-#include <fmt/format.h>
-
 #include "engine/app/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "game/cameras/camera_target.h"
 
 namespace game {
 
@@ -28,13 +26,8 @@ void MouseAimCamera::LateUpdate() {
 }
 
 bool MouseAimCamera::HasTarget() {
-    if (target) return true;
-    if (!warnedNoTarget) {
-        engine::Log::Warning(fmt::format(
-            "MouseAimCamera on \"{}\" has no target; nothing is steered", GetObject().Path()));
-        warnedNoTarget = true;
-    }
-    return false;
+    return HasTargetOrWarnOnce(*this, target, warnedNoTarget, "MouseAimCamera",
+                               "nothing is steered");
 }
 
 HS_REGISTER_TYPE(MouseAimCamera) {
