@@ -3,9 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
+#include "bench_game.h"
 #include "engine/app/engine.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
@@ -32,12 +30,7 @@ engine::Routine Pulse() {
 }
 
 void BM_HeadlessFrame(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "hordesmash-bench-frame";
-    engine::EngineSettings settings;
-    settings.assetsDir = HS_SOURCE_ASSETS;
-    settings.dataDir = data;
-    settings.consoleLog = false;
-    auto game = std::make_unique<engine::Engine>(settings);
+    bench::BenchGame game("frame");
     engine::World& world = game->GetWorld();
     const engine::TypeInfo& spinner = *engine::Registry::Instance().Find("Spinner");
     for (int i = 0; i < state.range(0); ++i) {
@@ -49,8 +42,6 @@ void BM_HeadlessFrame(benchmark::State& state) {
     for (auto _ : state)
         game->Step();
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    game.reset();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(12)->Arg(100)->Arg(1000);
 

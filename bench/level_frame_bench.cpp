@@ -7,10 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_game.h"
 #include "engine/app/engine.h"
 #include "engine/app/windowed_runner.h"
 #include "engine/core/log.h"
@@ -24,12 +24,7 @@
 namespace {
 
 void BM_LevelFrameInAWindow(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "hordesmash-bench-level";
-    engine::EngineSettings settings;
-    settings.assetsDir = HS_SOURCE_ASSETS;
-    settings.dataDir = data;
-    settings.consoleLog = false;
-    auto game = std::make_unique<engine::Engine>(settings);
+    bench::BenchGame game("level");
     std::string error;
     if (!game->Open(error)) {
         state.SkipWithError(error.c_str());
@@ -81,9 +76,6 @@ void BM_LevelFrameInAWindow(benchmark::State& state) {
         alive += c->IsDead() ? 0 : 1;
     }
     state.counters["creatures"] = alive;
-    window.reset();
-    game.reset();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_LevelFrameInAWindow)->Arg(12)->Arg(100)->Unit(benchmark::kMillisecond);
 

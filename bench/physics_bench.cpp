@@ -3,10 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "bench_game.h"
 #include "engine/app/engine.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
@@ -20,14 +19,7 @@ constexpr float kSpacing = 1.5f;
 // A headless engine with `boxes` boxes in stacks on a ground, settled for a second.
 class BoxYard {
 public:
-    explicit BoxYard(int boxes)
-        : data_(std::filesystem::temp_directory_path() /
-                ("hordesmash-bench-physics-" + std::to_string(boxes))) {
-        engine::EngineSettings settings;
-        settings.assetsDir = HS_SOURCE_ASSETS;
-        settings.dataDir = data_;
-        settings.consoleLog = false;
-        game_ = std::make_unique<engine::Engine>(settings);
+    explicit BoxYard(int boxes) : game_("physics-" + std::to_string(boxes)) {
         engine::World& world = game_->GetWorld();
         engine::SceneObject& ground = world.CreateObject("Ground", world.ActiveSceneId());
         ground.transform.SetPosition({0.0f, -0.5f, 0.0f});
@@ -47,18 +39,11 @@ public:
         for (int i = 0; i < 50; ++i)
             Step();
     }
-    ~BoxYard() {
-        game_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(data_, ec);
-    }
-
     void Step() { game_->Physics().Step(engine::Time::kFixedStep); }
     engine::PhysicsWorld& Physics() { return game_->Physics(); }
 
 private:
-    std::filesystem::path data_;
-    std::unique_ptr<engine::Engine> game_;
+    bench::BenchGame game_;
 };
 
 void BM_PhysicsStep(benchmark::State& state) {

@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "bench_game.h"
 #include "engine/app/engine.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
@@ -17,18 +16,10 @@
 namespace {
 
 struct CarWorld {
-    std::filesystem::path data;
-    std::unique_ptr<engine::Engine> game;
+    // One fixed step per frame.
+    bench::BenchGame game{"vehicle", engine::Time::kFixedStep};
 
     CarWorld(int cars, bool withVehicles) {
-        data = std::filesystem::temp_directory_path() / "hordesmash-bench-vehicle";
-        engine::EngineSettings settings;
-        settings.assetsDir = HS_SOURCE_ASSETS;
-        settings.dataDir = data;
-        settings.consoleLog = false;
-        // One fixed step per frame.
-        settings.frameTime = engine::Time::kFixedStep;
-        game = std::make_unique<engine::Engine>(settings);
         engine::World& world = game->GetWorld();
 
         engine::SceneObject& ground = world.CreateObject("Ground", 0, nullptr, false);
@@ -51,11 +42,6 @@ struct CarWorld {
         // Settled and under way.
         for (int i = 0; i < 100; ++i)
             game->Step();
-    }
-
-    ~CarWorld() {
-        game.reset();
-        std::filesystem::remove_all(data);
     }
 };
 
