@@ -10,6 +10,7 @@
 
 #include "packages/creature_ai/nav_geometry.h"
 #include "packages/creature_ai/nav_mesh.h"
+#include "packages/creature_ai/path_length.h"
 
 namespace test {
 namespace {
@@ -17,13 +18,6 @@ namespace {
 using creature_ai::NavGeometry;
 using creature_ai::NavMesh;
 using engine::Vector3;
-
-float PathLength(const std::vector<Vector3>& corners) {
-    float length = 0.0f;
-    for (std::size_t i = 1; i < corners.size(); ++i)
-        length += glm::distance(corners[i - 1], corners[i]);
-    return length;
-}
 
 // A 30 x 30 m ground whose top is at y = 0.
 void AddGround(NavGeometry& geometry) {

@@ -12,19 +12,13 @@
 #include "engine/physics/rigidbody.h"
 #include "packages/creature_ai/creature_scene.h"
 #include "packages/creature_ai/navigation_world.h"
+#include "packages/creature_ai/path_length.h"
 
 namespace test {
 namespace {
 
 using creature_ai::NavigationWorld;
 using engine::Vector3;
-
-float PathLength(const std::vector<Vector3>& corners) {
-    float length = 0.0f;
-    for (std::size_t i = 1; i < corners.size(); ++i)
-        length += glm::distance(corners[i - 1], corners[i]);
-    return length;
-}
 
 class NavMeshSceneTest : public CreatureTest {
 protected:
