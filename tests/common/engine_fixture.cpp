@@ -31,7 +31,7 @@ void EngineTest::SetUp() {
     engine::Registry::Instance().ResetStatics();
     dataDir = std::make_unique<TempDir>();
     engine::EngineSettings settings;
-    settings.assetsDir = HS_TEST_ASSETS;
+    settings.assetsDir = assetsDir;
     settings.dataDir = dataDir->Path();
     settings.consoleLog = false;
     engine = std::make_unique<engine::Engine>(settings);

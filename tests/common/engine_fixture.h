@@ -44,6 +44,9 @@ protected:
 
     std::unique_ptr<TempDir> dataDir;
     std::unique_ptr<engine::Engine> engine;
+    // The assets the engine reads: the tests' own; a derived fixture may choose the shipped
+    // ones (HS_SOURCE_ASSETS) in its constructor.
+    std::filesystem::path assetsDir = HS_TEST_ASSETS;
 };
 
 }  // namespace test

@@ -3,27 +3,18 @@
 #include <string>
 
 #include "common/gl_libraries.h"
-#include "engine/core/log.h"
-#include "engine/core/registry.h"
 
 namespace test {
 
 void WindowedGameTest::SetUp() {
-    engine::Log::ClearMemory();
-    engine::Registry::Instance().ResetStatics();
-    dir = std::make_unique<TempDir>();
-    engine::EngineSettings settings;
-    settings.assetsDir = HS_SOURCE_ASSETS;
-    settings.dataDir = dir->Path();
-    settings.consoleLog = false;
-    game = std::make_unique<engine::Engine>(settings);
-    std::string error;
-    ASSERT_TRUE(game->Open(error)) << error;
-    window = std::make_unique<engine::WindowedRunner>(*game);
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    window = std::make_unique<engine::WindowedRunner>(*engine);
     engine::WindowSettings windowSettings;
     windowSettings.offscreen = true;
     windowSettings.width = windowSize.x;
     windowSettings.height = windowSize.y;
+    std::string error;
     if (!window->Open(windowSettings, /*interactive=*/false, error)) {
         window.reset();
         GTEST_SKIP() << "no GL context here: " << error;
@@ -32,9 +23,8 @@ void WindowedGameTest::SetUp() {
 }
 
 void WindowedGameTest::TearDown() {
-    window.reset();
-    game.reset();
-    dir.reset();
+    window.reset();  // before the engine it draws
+    EngineTest::TearDown();
 }
 
 }  // namespace test

@@ -1,8 +1,8 @@
 #pragma once
-// A game on the shipped assets in a hidden window: the engine with a fresh data folder, the
-// windowed runner with both renderers and the interface's pointer, and the scripted input
-// backend, so a test taps and clicks as a player would and the frame is really drawn. Skipped
-// where no GL context can be made (a machine without Mesa's drivers).
+// A game on the shipped assets in a hidden window: EngineTest's engine with the windowed runner,
+// both renderers and the interface's pointer, and the scripted input backend, so a test taps and
+// clicks as a player would and the frame is really drawn. Skipped where no GL context can be made
+// (a machine without Mesa's drivers).
 
 #include <memory>
 
@@ -10,18 +10,16 @@
 #include <glm/glm.hpp>
 
 #include "common/engine_fixture.h"
-#include "engine/app/engine.h"
 #include "engine/app/windowed_runner.h"
 
 namespace test {
 
-class WindowedGameTest : public ::testing::Test {
+class WindowedGameTest : public EngineTest {
 protected:
+    WindowedGameTest() { assetsDir = HS_SOURCE_ASSETS; }
     void SetUp() override;
     void TearDown() override;
 
-    std::unique_ptr<TempDir> dir;
-    std::unique_ptr<engine::Engine> game;
     std::unique_ptr<engine::WindowedRunner> window;
     // The window's size; a derived fixture may change it in its constructor.
     glm::ivec2 windowSize{1280, 720};

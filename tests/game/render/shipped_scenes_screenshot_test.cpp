@@ -54,7 +54,7 @@ class ShippedScenesTest : public test::WindowedGameTest,
                           public ::testing::WithParamInterface<const char*> {
 protected:
     Picture Shot(const char* name) {
-        const std::string path = (dir->Path() / name).string();
+        const std::string path = (dataDir->Path() / name).string();
         std::string error;
         EXPECT_TRUE(window->Screenshot(path, error)) << error;
         return Load(path);
@@ -62,10 +62,10 @@ protected:
 };
 
 TEST_P(ShippedScenesTest, DrawsAPictureWithTheInterfaceInPlace) {
-    ASSERT_TRUE(game->Scenes().LoadNow(GetParam()));
+    ASSERT_TRUE(engine->Scenes().LoadNow(GetParam()));
     for (int i = 0; i < 30; ++i)
-        game->Step();
-    const std::string path = (dir->Path() / "shot.png").string();
+        engine->Step();
+    const std::string path = (dataDir->Path() / "shot.png").string();
     std::string error;
     ASSERT_TRUE(window->Screenshot(path, error)) << error;
     const Picture picture = Load(path);
@@ -87,10 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScenesTest,
 // The gameplay maps put the pause button (blue) in the top-right corner and the level label in
 // the top middle, over the sky.
 TEST_F(ShippedScenesTest, GameplayInterfaceColoursStandWhereTheSceneSaysTheyDo) {
-    ASSERT_TRUE(game->Scenes().LoadNow("Level Dry"));
+    ASSERT_TRUE(engine->Scenes().LoadNow("Level Dry"));
     for (int i = 0; i < 5; ++i)
-        game->Step();
-    const std::string path = (dir->Path() / "hud.png").string();
+        engine->Step();
+    const std::string path = (dataDir->Path() / "hud.png").string();
     std::string error;
     ASSERT_TRUE(window->Screenshot(path, error)) << error;
     const Picture p = Load(path);
@@ -114,9 +114,9 @@ protected:
 };
 
 TEST_F(SquareScreenTest, TheInterfaceHoldsToTheEdgesAndTheDimmerCoversEverything) {
-    ASSERT_TRUE(game->Scenes().LoadNow("Level Dry"));
+    ASSERT_TRUE(engine->Scenes().LoadNow("Level Dry"));
     for (int i = 0; i < 5; ++i)
-        game->Step();
+        engine->Step();
     const Picture playing = Shot("playing.png");
     ASSERT_EQ(playing.width, 1024);
     ASSERT_EQ(playing.height, 768);
@@ -128,10 +128,11 @@ TEST_F(SquareScreenTest, TheInterfaceHoldsToTheEdgesAndTheDimmerCoversEverything
     EXPECT_GT(button[2], 180) << "the pause button's blue in the top-right corner";
     EXPECT_LT(button[0], 90);
 
-    engine::SceneObject* pause = game->GetWorld().FindByPath("Canvas/UiInGame/PauseButton", false);
+    engine::SceneObject* pause =
+        engine->GetWorld().FindByPath("Canvas/UiInGame/PauseButton", false);
     ASSERT_NE(pause, nullptr);
     pause->GetComponent<engine::Button>()->Click();
-    game->Step();
+    engine->Step();
     const Picture paused = Shot("paused.png");
     // The top-left corner lies outside the 16:9 area: the dimmer reaches it all the same.
     const auto brightness = [](const unsigned char* c) { return c[0] + c[1] + c[2]; };

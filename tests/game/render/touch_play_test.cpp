@@ -16,13 +16,9 @@ namespace {
 
 class TouchPlayTest : public test::WindowedGameTest {
 protected:
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            game->Step();
-    }
     // Where an object is drawn on the window now, in pixels from the bottom-left.
     engine::Vector2 CentreOf(const engine::SceneObject& object) {
-        layout.Compute(game->GetWorld(), windowSize.x, windowSize.y);
+        layout.Compute(engine->GetWorld(), windowSize.x, windowSize.y);
         const engine::UiLayout::Element* e = layout.Find(object);
         EXPECT_NE(e, nullptr) << object.Path() << " is not on the screen";
         return e ? e->screen.Center() : engine::Vector2(-1.0f);
@@ -32,21 +28,22 @@ protected:
 };
 
 TEST_F(TouchPlayTest, AThumbOnTheGasDrivesAnotherFingerTapsPauseAndAClickResumes) {
-    ASSERT_TRUE(game->Scenes().LoadNow("Level Dry"));
+    ASSERT_TRUE(engine->Scenes().LoadNow("Level Dry"));
     Frames(60);  // the car drops onto its wheels
-    auto* controls = game->GetWorld().FindComponent<vehicle::MobileControls>();
-    auto* car = game->GetWorld().FindComponent<vehicle::VehicleController>();
+    auto* controls = engine->GetWorld().FindComponent<vehicle::MobileControls>();
+    auto* car = engine->GetWorld().FindComponent<vehicle::VehicleController>();
     ASSERT_NE(controls, nullptr);
     ASSERT_NE(car, nullptr);
     EXPECT_LT(car->CurrentSpeed(), 1.0f);
 
-    engine::ScriptedInput& fingers = game->Scripted();
+    engine::ScriptedInput& fingers = engine->Scripted();
     const engine::Vector2 gas = CentreOf(*controls->Part("Gas"));
     fingers.TouchBegin(1, gas);
     Frames(90);
     EXPECT_GT(car->CurrentSpeed(), 10.0f) << "a second and a half on the gas";
 
-    engine::SceneObject* pause = game->GetWorld().FindByPath("Canvas/UiInGame/PauseButton", false);
+    engine::SceneObject* pause =
+        engine->GetWorld().FindByPath("Canvas/UiInGame/PauseButton", false);
     ASSERT_NE(pause, nullptr);
     const engine::Vector2 at = CentreOf(*pause);
     fingers.TouchBegin(2, at);
@@ -60,7 +57,7 @@ TEST_F(TouchPlayTest, AThumbOnTheGasDrivesAnotherFingerTapsPauseAndAClickResumes
 
     // The mouse clicks Resume on the pause dialog.
     engine::SceneObject* resume =
-        game->GetWorld().FindByPath("Canvas/PauseDialog/ResumeButton", false);
+        engine->GetWorld().FindByPath("Canvas/PauseDialog/ResumeButton", false);
     ASSERT_NE(resume, nullptr);
     fingers.TouchEnd(1, gas);
     Frames(2);
