@@ -44,6 +44,12 @@ constexpr Color kKnobColour{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr float kRimMiddle = 0.92f;
 // Within this fraction of the rim's radius the finger's angle is not followed.
 constexpr float kHubFraction = 0.2f;
+// The wheel is 400 units across; the knob rides this far from its hub.
+constexpr float kWheelSize = 400.0f;
+constexpr float kKnobRadius = kWheelSize * 0.5f * kRimMiddle;
+// The tilt meter is 440 units long; its marker reaches this far each way from the middle.
+constexpr float kMeterLength = 440.0f;
+constexpr float kTiltTravel = 205.0f;
 
 // Makes the controls' objects unplaced, so that each wakes with its fields set, and remembers
 // them for placing together.
@@ -132,24 +138,22 @@ void MobileControls::Build() {
 
     SceneObject& tilt = b.Cover("Tilt", root);
     tilt_ = &tilt;
-    SceneObject& meter = b.Make("Meter", tilt, kBottomLeft, {300, 110}, {440, 60});
+    SceneObject& meter = b.Make("Meter", tilt, kBottomLeft, {300, 110}, {kMeterLength, 60});
     PartBuilder::Paint(meter, WithAlpha(kPlain, 0.3f), {}, /*takesTaps=*/false);
     SceneObject& marker = b.Make("Marker", meter, kMiddle, {0, 0}, {30, 100});
     PartBuilder::Paint(marker, kKnobColour, {}, /*takesTaps=*/false);
     tiltMarker_ = marker.GetComponent<engine::RectTransform>();
-    tiltTravelUnits_ = 205.0f;
     SceneObject& tiltLabel = b.Make("Caption", tilt, kBottomLeft, {300, 190}, {440, 60});
     tiltLabel.AddComponent<engine::Text>().SetText(std::string("TILT TO STEER"));
     tiltLabel.GetComponent<engine::Text>()->fontSize = 34;
 
-    SceneObject& wheel = b.Make("Wheel", root, kBottomLeft, {270, 270}, {400, 400});
+    SceneObject& wheel = b.Make("Wheel", root, kBottomLeft, {270, 270}, {kWheelSize, kWheelSize});
     wheelGroup_ = &wheel;
     SceneObject& rim = b.Cover("Rim", wheel);
     part(PartId::Wheel, wheel, PartBuilder::Paint(rim, kPlain, engine::UiPainter::kRingSprite));
     SceneObject& hub = b.Make("Hub", wheel, kMiddle, {0, 0}, {110, 110});
     PartBuilder::Paint(hub, WithAlpha(kPlain, 0.25f), engine::UiPainter::kCircleSprite);
-    wheelRadiusUnits_ = 200.0f * kRimMiddle;
-    SceneObject& knob = b.Make("Knob", wheel, kMiddle, {0, wheelRadiusUnits_}, {70, 70});
+    SceneObject& knob = b.Make("Knob", wheel, kMiddle, {0, kKnobRadius}, {70, 70});
     PartBuilder::Paint(knob, kKnobColour, engine::UiPainter::kCircleSprite);
     knob_ = knob.GetComponent<engine::RectTransform>();
 
@@ -475,7 +479,7 @@ void MobileControls::Draw() {
         if (rect && rect->AnchoredPosition() != position) rect->SetAnchoredPosition(position);
     };
     const float turn = glm::radians(wheel_.Turn());
-    moveTo(knob_, wheelRadiusUnits_ * Vector2(std::sin(turn), std::cos(turn)));
+    moveTo(knob_, kKnobRadius * Vector2(std::sin(turn), std::cos(turn)));
     Vector2 stickUnits(0.0f);
     if (engine::RectTransform* stick = stick_.Get(); stick && laidOut_) {
         if (const engine::UiLayout::Element* e = layout_.Find(stick->GetObject())) {
@@ -484,7 +488,7 @@ void MobileControls::Draw() {
     }
     moveTo(stick_, stickUnits);
     const float tilt = shown_ == MobileController::Gyro ? controls_.steer : 0.0f;
-    moveTo(tiltMarker_, {tilt * tiltTravelUnits_, 0.0f});
+    moveTo(tiltMarker_, {tilt * kTiltTravel, 0.0f});
 }
 
 // ----- Registration ------------------------------------------------------------------------------

@@ -118,8 +118,6 @@ private:
     engine::Ref<engine::SceneObject> touchButtons_, tilt_, wheelGroup_, joystick_, pedals_,
         handbrake_;
     engine::Ref<engine::RectTransform> knob_, stick_, tiltMarker_;
-    float wheelRadiusUnits_ = 0.0f;  // the knob's distance from the hub, in the rim's units
-    float tiltTravelUnits_ = 0.0f;   // the marker's reach each way, in the meter's units
 
     std::array<Grip, engine::Input::kMaxTouches + 1> grips_{};
     std::array<Pointer, engine::Input::kMaxTouches + 1> pointers_{};
