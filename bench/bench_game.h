@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/app/engine.h"
+#include "engine/runtime/services_all.h"
 
 namespace bench {
 

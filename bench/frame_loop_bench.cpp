@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_game.h"
-#include "engine/app/engine.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
+#include "engine/runtime/services_all.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ class Spinner : public engine::Component {
 public:
     float speed = 90.0f;
     void Update() override {
-        GetTransform().Rotate(engine::kUp, speed * engine::GetTime().DeltaTime());
+        GetTransform().Rotate(engine::kUp, speed * GetWorld().GetTime().DeltaTime());
     }
 };
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "bench_game.h"
-#include "engine/app/engine.h"
-#include "engine/app/windowed_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/render/gl.h"
+#include "engine/runtime/services_all.h"
+#include "engine/runtime/windowed_runner.h"
 #include "engine/scene/instantiate.h"
 #include "game/level/level1.h"
 #include "packages/creature_ai/creature_ai.h"
@@ -53,7 +53,8 @@ void BM_LevelFrameInAWindow(benchmark::State& state) {
     for (int i = 0; i < creatures; ++i) {
         const float angle = static_cast<float>(i) * 2.39996f;
         const float radius = 14.0f + 1.5f * std::sqrt(static_cast<float>(i));
-        engine::Instantiate(spawner->enemies[static_cast<std::size_t>(i) % spawner->enemies.size()],
+        engine::Instantiate(game->GetWorld(),
+                            spawner->enemies[static_cast<std::size_t>(i) % spawner->enemies.size()],
                             {radius * std::sin(angle), 0.1f, radius * std::cos(angle)},
                             engine::Quaternion(1, 0, 0, 0));
     }

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "bench_game.h"
-#include "engine/app/engine.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/services_all.h"
 
 namespace {
 

@@ -64,11 +64,11 @@ void BM_RenderFrame(benchmark::State& state) {
         }
 
         const glm::ivec2 size = window.Size();
-        renderer->Render(size);  // warm up: the first frame grows the instance buffer
+        renderer->Render(world, size);  // warm up: the first frame grows the instance buffer
         glFinish();
         double issuing = 0.0;
         for (auto _ : state) {
-            renderer->Render(size);
+            renderer->Render(world, size);
             issuing += renderer->LastRenderSeconds();
             glFinish();
         }

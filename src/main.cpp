@@ -10,12 +10,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/command_line.h"
-#include "engine/app/engine.h"
-#include "engine/app/windowed_runner.h"
 #include "engine/automation/extensions.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
+#include "engine/runtime/command_line.h"
+#include "engine/runtime/services_all.h"
+#include "engine/runtime/windowed_runner.h"
 #include "game/autopilot/autopilot_director.h"
 #include "version.h"
 
@@ -62,11 +62,11 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(options.quiet ? engine::LogLevel::Warning
                                                : engine::LogLevel::Info);
     engine::Engine game(settings);
-    engine::automation::InstalledExtensions().autopilot = [](bool on, std::string&) {
-        game::AutopilotDirector::Switch(on);
+    engine::automation::InstalledExtensions().autopilot = [&game](bool on, std::string&) {
+        game::AutopilotDirector::Switch(game.GetWorld(), on);
         return true;
     };
-    if (options.autopilot) game::AutopilotDirector::Switch(true);
+    if (options.autopilot) game::AutopilotDirector::Switch(game.GetWorld(), true);
 
     // Bad data stops the run before anything of it runs, with every problem named.
     if (!game.Open(error)) {
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
                       << "); running headless with the autopilot driving.\n";
             window.reset();
             if (options.script.empty()) {
-                game::AutopilotDirector::Switch(true);
+                game::AutopilotDirector::Switch(game.GetWorld(), true);
                 if (!options.frames) options.frames = kNoDisplayFrames;
             }
         }

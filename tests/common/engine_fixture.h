@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
+#include "engine/runtime/services_all.h"
 
 namespace test {
 

@@ -61,7 +61,7 @@ namespace test {
 void Spawner::Update() {
     if (GetObject().GetWorld().GetTime().FrameCount() != atFrame) return;
     Journal().push_back("spawn");
-    spawned = engine::Instantiate(crate, {1, 0, 0}, engine::Quaternion(1, 0, 0, 0));
+    spawned = engine::Instantiate(GetWorld(), crate, {1, 0, 0}, engine::Quaternion(1, 0, 0, 0));
 }
 
 HS_REGISTER_TYPE(Spawner) {

@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "common/engine_fixture.h"
-#include "engine/app/windowed_runner.h"
+#include "engine/runtime/windowed_runner.h"
 
 namespace test {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Where sounds go: every backend (SDL_mixer for windowed runs, a recorder for headless ones)
-// implements this one interface, and the engine holds exactly one (Engine::AudioOut()).
+// implements this one interface, and a world has exactly one among its services.
 //
-//   engine::AudioDevice& out = engine::Engine::Current().AudioOut();
+//   engine::AudioDevice& out = Service<engine::AudioDevice>();
 //   engine::VoiceId voice = out.Play(*engine::FindClip("music"), 0.5f, /*loop=*/true);
 //   out.SetVolume(voice, 0.25f);
 //   out.Stop(voice);

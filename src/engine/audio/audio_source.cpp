@@ -6,25 +6,18 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "engine/app/engine.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/builtin_clips.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 namespace engine {
-namespace {
-
-AudioDevice* RunningDevice() {
-    Engine* engine = Engine::TryCurrent();
-    return engine != nullptr ? &engine->AudioOut() : nullptr;
-}
-
-}  // namespace
 
 void AudioSource::Play() {
     Stop();
-    AudioDevice* device = RunningDevice();
+    AudioDevice* device = WorldServices().Find<AudioDevice>();
     if (device == nullptr) return;
     const AudioClip* sound = FindClip(clip);
     if (sound == nullptr) {
@@ -57,8 +50,8 @@ bool AudioSource::IsPlaying() const {
 }
 
 float AudioSource::EffectiveVolume() const {
-    Engine* engine = Engine::TryCurrent();
-    const float listener = engine != nullptr ? engine->Audio().Volume() : 1.0f;
+    const AudioListener* ears = WorldServices().Find<AudioListener>();
+    const float listener = ears != nullptr ? ears->Volume() : 1.0f;
     return std::clamp(volume, 0.0f, 1.0f) * listener;
 }
 

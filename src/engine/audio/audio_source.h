@@ -15,11 +15,11 @@
 //   loop         plays until stopped, default false
 //   playOnAwake  plays whenever the component is enabled, default false
 //
-// The device hears volume × engine::Audio().Volume(). That product is applied when the sound
-// starts and again whenever it changes (the listener's volume set by a level, this source's
-// volume set by code): each frame's Update compares and passes on a change. Play while playing
-// starts the clip over; disabling or destroying the source stops it. A clip name the engine does
-// not know plays nothing and logs one warning per source and name.
+// The device hears volume × Service<engine::AudioListener>().Volume(). That product is applied when
+// the sound starts and again whenever it changes (the listener's volume set by a level, this
+// source's volume set by code): each frame's Update compares and passes on a change. Play while
+// playing starts the clip over; disabling or destroying the source stops it. A clip name the engine
+// does not know plays nothing and logs one warning per source and name.
 
 #include <string>
 

@@ -6,10 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/app/engine.h"
+#include "engine/app/app.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/asset_store.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine::automation {
 

@@ -5,13 +5,21 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
+#include "engine/app/app.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/automation/extensions.h"
 #include "engine/automation/value_compare.h"
 #include "engine/core/log.h"
 #include "engine/core/overloaded.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/input/key.h"
+#include "engine/input/scripted_input.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/asset_store.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"

@@ -12,6 +12,14 @@ Transform& Component::GetTransform() const {
     return owner_->transform;
 }
 
+World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
+
+Services& Component::WorldServices() const {
+    return owner_->GetWorld().GetServices();
+}
+
 std::string_view Component::TypeName() const {
     return type_ ? std::string_view(type_->name) : std::string_view("(unregistered component)");
 }

@@ -20,10 +20,12 @@
 #include <typeindex>
 
 #include "engine/core/ref.h"
+#include "engine/core/services.h"
 
 namespace engine {
 
 class SceneObject;
+class World;
 class Transform;
 class Collider;
 class Routine;
@@ -51,6 +53,14 @@ public:
     ObjectId Id() const { return id_; }
     SceneObject& GetObject() const { return *owner_; }
     Transform& GetTransform() const;
+    // The world this component lives in, and that world's services (physics, prefs, input...).
+    World& GetWorld() const;
+    Services& WorldServices() const;
+    // The world's service S; asserts that the world has one (see services.h).
+    template <class S>
+    S& Service() const {
+        return WorldServices().template Get<S>();
+    }
     // The registered type (nullptr for a type that was never registered) and its name.
     const TypeInfo* Type() const { return type_; }
     std::string_view TypeName() const;

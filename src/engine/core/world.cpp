@@ -402,15 +402,23 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedSteps(const std::function<void(float)>& physicsStep) {
+int World::BeginFixedSteps() {
     fixedAccumulator_ += static_cast<double>(time_.DeltaTime());
     const double step = time_.FixedDeltaTime();
-    time_.SetInFixedStep(true);
+    int steps = 0;
     while (fixedAccumulator_ + kTimeEpsilon >= step) {
         fixedAccumulator_ -= step;
-        CallStarted(&Component::FixedUpdate);
-        if (physicsStep) physicsStep(static_cast<float>(step));
+        ++steps;
     }
+    time_.SetInFixedStep(true);
+    return steps;
+}
+
+void World::RunFixedUpdates() {
+    CallStarted(&Component::FixedUpdate);
+}
+
+void World::EndFixedSteps() {
     time_.SetInFixedStep(false);
 }
 

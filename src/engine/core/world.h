@@ -1,7 +1,7 @@
 #pragma once
 // The world: every scene object and component of the running game, their lifecycle, the finders,
-// game time, routines and delayed calls. The Engine drives it through the frame steps below; the
-// frame order itself is written down in engine/app/engine.cpp, where the loop lives.
+// game time, routines, delayed calls and the services the components use. The frame loop drives
+// it through the frame steps below, in the order engine/core/frame_loop.h gives.
 //
 // One world runs at a time; it is reachable through World::Current() while it exists, which is
 // how handles (Ref) find their objects.
@@ -16,6 +16,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ public:
     const Time& GetTime() const { return time_; }
     RoutineScheduler& Routines() { return routines_; }
     DelayedCalls& Invokes() { return invokes_; }
+    // Physics, assets, scenes, input, audio, prefs, the app...: whatever made the world provides
+    // them (services.h).
+    Services& GetServices() { return services_; }
+    const Services& GetServices() const { return services_; }
 
     // ----- Objects ---------------------------------------------------------------------------
     // Makes an object in `sceneId` under `parent` (or at the root). With `place`, it takes part
@@ -85,9 +90,12 @@ public:
     // ----- Frame steps, in the order the Engine calls them ------------------------------------
     void BeginFrame(double unscaledSeconds) { time_.BeginFrame(unscaledSeconds); }
     void RunStarts();
-    // Runs the fixed steps that this frame's scaled time owes; `physicsStep` runs after each
-    // step's FixedUpdate calls (the physics world and its trigger callbacks).
-    void RunFixedSteps(const std::function<void(float)>& physicsStep);
+    // The fixed steps that this frame's scaled time owes: BeginFixedSteps takes them off the
+    // accumulated time and says how many; the frame loop runs each (FixedUpdate, then physics)
+    // and ends with EndFixedSteps.
+    int BeginFixedSteps();
+    void RunFixedUpdates();
+    void EndFixedSteps();
     void RunUpdates();
     void RunDelayedCalls() { invokes_.RunFrame(); }
     void RunRoutines() { routines_.RunFrame(); }
@@ -119,6 +127,8 @@ private:
     template <class Visit>
     void ForEachLiveComponent(Visit visit) const;
 
+    // First, so that it is destroyed last: objects still reach services while they go.
+    Services services_;
     Time time_;
     RoutineScheduler routines_{time_};
     DelayedCalls invokes_{time_};

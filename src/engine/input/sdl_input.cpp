@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -334,11 +333,9 @@ void SdlInput::SetTilt(float tilt) {
 }
 
 void SdlInput::ReportFocus(bool focused) {
-    Engine* engine = Engine::TryCurrent();
-    if (engine == nullptr) return;
-    App& app = engine->GetApp();
     // Losing the window's focus and then going to the background is one loss.
-    if (app.HasFocus() == focused) return;
+    if (focused_ == focused) return;
+    focused_ = focused;
     if (!focused) {
         // A phone in the background never sends the lifts of the fingers that were down.
         for (std::size_t i = 0; i < fingers_.size(); ++i) {
@@ -351,8 +348,7 @@ void SdlInput::ReportFocus(bool focused) {
                                 .position = slot.position});
         }
     }
-    app.NotifyFocus(focused);
-    if (!focused) engine->OnBackground();
+    if (focusHandler_) focusHandler_(focused);
 }
 
 glm::vec2 SdlInput::FlipY(float x, float y) const {

@@ -45,6 +45,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -99,6 +100,13 @@ public:
     // update it. Unknown counts as landscape, the game's way up.
     void SetOrientation(SDL_DisplayOrientation orientation);
 
+    // Who hears that the game lost the player's attention (false: the window lost its focus, the
+    // app went to the background) or got it back (true). Repeats of the current state are
+    // dropped. The runner installs it: the app's focus listeners, the prefs' saving.
+    void SetFocusHandler(std::function<void(bool focused)> handler) {
+        focusHandler_ = std::move(handler);
+    }
+
     // Collects one event. Events of other kinds are ignored.
     void HandleEvent(const SDL_Event& event);
 
@@ -150,6 +158,8 @@ private:
     static void ApplyAxis(Input& input, std::string_view name, DrivenAxis& axis);
 
     SdlInputSettings settings_;
+    std::function<void(bool)> focusHandler_;
+    bool focused_ = true;
     glm::ivec2 windowSize_{1, 1};
     glm::vec2 pixelsPerPoint_{1.0f, 1.0f};
     std::vector<Pending> pending_;

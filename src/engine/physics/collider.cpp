@@ -16,7 +16,7 @@ Collider::~Collider() {
 void Collider::SetTrigger(bool trigger) {
     isTrigger = trigger;
     if (slot_ == kNoSlot) return;
-    if (PhysicsWorld* physics = PhysicsWorld::Current()) {
+    if (PhysicsWorld* physics = WorldServices().Find<PhysicsWorld>()) {
         physics->RefreshCollider(*this);
         physics->RebuildCompounds();
     }
@@ -24,18 +24,19 @@ void Collider::SetTrigger(bool trigger) {
 
 Rigidbody* Collider::AttachedRigidbody() const {
     if (compound_) return compound_;
-    const PhysicsWorld* physics = PhysicsWorld::Current();
+    const PhysicsWorld* physics = WorldServices().Find<PhysicsWorld>();
     return physics ? physics->FindAttachedRigidbody(GetObject()) : nullptr;
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* physics = PhysicsWorld::CurrentFor(*this)) physics->AddCollider(*this);
+    if (PhysicsWorld* physics = PhysicsWorld::For(*this)) physics->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
     // Destroying a collider disables it first, so this is also where a destroyed one leaves.
     if (slot_ == kNoSlot) return;
-    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->RemoveCollider(*this);
+    if (PhysicsWorld* physics = WorldServices().Find<PhysicsWorld>())
+        physics->RemoveCollider(*this);
 }
 
 }  // namespace engine

@@ -23,8 +23,6 @@
 namespace engine {
 namespace {
 
-PhysicsWorld* currentPhysics = nullptr;
-
 constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 // Bullet takes a mass of 0 to mean static; a dynamic body is kept at least this heavy.
 constexpr float kMinMass = 1e-4f;
@@ -86,8 +84,6 @@ struct PhysicsWorld::Bullet {
 
 PhysicsWorld::PhysicsWorld()
     : bullet_(std::make_unique<Bullet>()), triggers_(std::make_unique<detail::TriggerTracker>()) {
-    assert(!currentPhysics && "only one PhysicsWorld may exist at a time");
-    currentPhysics = this;
     bullet_->world.setGravity(detail::ToBullet(kDefaultGravity));
     // Bullet refreshes the bounds of moving bodies itself; whatever else moves is refreshed where
     // it is moved (MoveBody), which spares the static scenery a refresh at every step.
@@ -108,23 +104,19 @@ PhysicsWorld::~PhysicsWorld() {
         RemoveFromBullet(*rb->body_);
         rb->slot_ = Rigidbody::kNoSlot;
     }
-    if (currentPhysics == this) currentPhysics = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Current() {
-    return currentPhysics;
-}
-
-PhysicsWorld* PhysicsWorld::CurrentFor(const Component& component) {
+PhysicsWorld* PhysicsWorld::For(const Component& component) {
     static bool warned = false;
-    if (!currentPhysics && !warned) {
+    PhysicsWorld* physics = component.WorldServices().Find<PhysicsWorld>();
+    if (!physics && !warned) {
         warned = true;
         Log::Warning(
-            fmt::format("{} on \"{}\" has no physics world to join (no Engine runs); "
+            fmt::format("{} on \"{}\" has no physics world to join (its world has none); "
                         "colliders and rigidbodies do nothing",
                         component.TypeName(), component.GetObject().Path()));
     }
-    return currentPhysics;
+    return physics;
 }
 
 Vector3 PhysicsWorld::Gravity() const {

@@ -1,10 +1,10 @@
 #pragma once
 // The physics world: Bullet's dynamics world with every enabled collider and Rigidbody in it,
 // stepped by the Engine after each fixed step's FixedUpdate calls (50 Hz of scaled time, none
-// while the time scale is 0). Game code reaches it through engine::Physics().
+// while the time scale is 0). Game code reaches it through Service<engine::PhysicsWorld>().
 //
 //   engine::RaycastHit hit;
-//   if (engine::Physics().Raycast(eye, forward, 50.0f, hit, 1u << kGroundLayer)) ...;
+//   if (Service<engine::PhysicsWorld>().Raycast(eye, forward, 50.0f, hit, 1u << kGroundLayer)) ...;
 //
 // Each Step:
 //   1. takes in what code changed: fields, scales, and the transforms of static and kinematic
@@ -19,7 +19,8 @@
 // is 1 << the object's layer (layers 0 to 31; an object on another layer is only hit by
 // kAllLayers).
 //
-// One physics world runs at a time, reachable through Current() while it exists. Objects that
+// A world's physics is one of its services: colliders and rigidbodies join the PhysicsWorld of
+// the world they live in (and do nothing, saying so once, in a world without one). Objects that
 // packages add to Dynamics() themselves collide with ours, but raycasts and triggers leave them
 // out. Our triggers are in Bullet's SensorTrigger group with an empty mask, so Bullet's own ray
 // tests (a vehicle's wheels) pass through them.
@@ -66,8 +67,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    static PhysicsWorld* Current();
-
     // One physics step of `dt` seconds (see above). Nothing happens for dt <= 0.
     void Step(float dt);
     // Step 1 alone: brings the Bullet world up to date with the objects without simulating, for
@@ -93,8 +92,8 @@ private:
     friend class Rigidbody;
     struct Bullet;
 
-    // The running physics world for a component that is joining it; says once if there is none.
-    static PhysicsWorld* CurrentFor(const Component& component);
+    // The physics of the component's world; says once if there is none.
+    static PhysicsWorld* For(const Component& component);
 
     // Called by the components as they are enabled, disabled and destroyed.
     void AddCollider(Collider& collider);

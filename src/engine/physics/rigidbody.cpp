@@ -15,16 +15,17 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* physics = PhysicsWorld::CurrentFor(*this)) physics->AddRigidbody(*this);
+    if (PhysicsWorld* physics = PhysicsWorld::For(*this)) physics->AddRigidbody(*this);
 }
 
 void Rigidbody::OnDisable() {
     if (slot_ == kNoSlot) return;
-    if (PhysicsWorld* physics = PhysicsWorld::Current()) physics->RemoveRigidbody(*this);
+    if (PhysicsWorld* physics = WorldServices().Find<PhysicsWorld>())
+        physics->RemoveRigidbody(*this);
 }
 
 void Rigidbody::OnDestroy() {
-    if (PhysicsWorld* physics = PhysicsWorld::Current()) {
+    if (PhysicsWorld* physics = WorldServices().Find<PhysicsWorld>()) {
         physics->ReleaseRigidbody(*this);
     } else {
         body_.reset();
@@ -101,7 +102,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoi
 void Rigidbody::SetKinematic(bool kinematic) {
     isKinematic = kinematic;
     if (slot_ == kNoSlot) return;
-    if (PhysicsWorld* physics = PhysicsWorld::Current()) {
+    if (PhysicsWorld* physics = WorldServices().Find<PhysicsWorld>()) {
         physics->ApplySettings(*this);
         physics->RefreshColliders(GetObject());
         physics->RebuildCompounds();

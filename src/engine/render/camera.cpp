@@ -9,11 +9,9 @@
 
 namespace engine {
 
-Camera* Camera::Main() {
-    World* world = World::Current();
-    if (!world) return nullptr;
-    for (const auto& object : world->Objects()) {
-        if (world->Resolve(object->Id()) != object.get() || !object->ActiveInHierarchy() ||
+Camera* Camera::Main(const World& world) {
+    for (const auto& object : world.Objects()) {
+        if (world.Resolve(object->Id()) != object.get() || !object->ActiveInHierarchy() ||
             !object->CompareTag("MainCamera")) {
             continue;
         }

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -16,7 +18,7 @@ public:
     Color backgroundColor{0.45f, 0.62f, 0.85f, 1.0f};  // the sky
 
     // The first active, enabled camera on an object tagged "MainCamera"; null when none.
-    static Camera* Main();
+    static Camera* Main(const World& world);
 
     // World to OpenGL eye space (which looks down -z): the inverse of the object's position and
     // rotation (its scale is ignored), then the forward axis flipped, since the engine's axes

@@ -167,10 +167,10 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(program_);
 }
 
-void GlRenderer::Render(const glm::ivec2& size) {
+void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     const auto started = std::chrono::steady_clock::now();
     stats_ = {};
-    const Camera* camera = Camera::Main();
+    const Camera* camera = Camera::Main(world);
     const Color background = camera ? camera->backgroundColor : kNoCameraColor;
 
     glViewport(0, 0, std::max(size.x, 0), std::max(size.y, 0));
@@ -184,7 +184,7 @@ void GlRenderer::Render(const glm::ivec2& size) {
         return;
     }
 
-    list_.Build(*camera, MeshRenderer::Enabled());
+    list_.Build(*camera, MeshRenderer::Enabled(world));
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
     stats_.blendedObjects = static_cast<int>(list_.BlendedCount());

@@ -37,7 +37,7 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    void Render(const glm::ivec2& size) override;
+    void Render(const World& world, const glm::ivec2& size) override;
 
 private:
     struct GpuMesh {

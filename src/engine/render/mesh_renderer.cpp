@@ -5,14 +5,15 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
 
-std::vector<MeshRenderer*>& EnabledList() {
-    static std::vector<MeshRenderer*> list;
-    return list;
-}
+// The world's enabled renderers: one of its services, made when the first renderer wakes.
+struct EnabledRenderers {
+    std::vector<MeshRenderer*> list;
+};
 
 }  // namespace
 
@@ -30,8 +31,10 @@ std::optional<MeshKind> MeshRenderer::Kind() const {
     return resolvedKind_;
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::Enabled() {
-    return EnabledList();
+const std::vector<MeshRenderer*>& MeshRenderer::Enabled(const World& world) {
+    static const std::vector<MeshRenderer*> none;
+    const auto* enabled = world.GetServices().Find<EnabledRenderers>();
+    return enabled ? enabled->list : none;
 }
 
 MeshRenderer::~MeshRenderer() {
@@ -42,7 +45,8 @@ MeshRenderer::~MeshRenderer() {
 
 void MeshRenderer::OnEnable() {
     if (enabledIndex_ != kNotListed) return;
-    auto& list = EnabledList();
+    auto& list = WorldServices().FindOrEmplace<EnabledRenderers>().list;
+    list_ = &list;
     enabledIndex_ = list.size();
     list.push_back(this);
 }
@@ -50,12 +54,13 @@ void MeshRenderer::OnEnable() {
 void MeshRenderer::OnDisable() {
     if (enabledIndex_ == kNotListed) return;
     // Swap with the last one: leaving costs the same however many renderers there are.
-    auto& list = EnabledList();
+    auto& list = *list_;
     MeshRenderer* last = list.back();
     list[enabledIndex_] = last;
     last->enabledIndex_ = enabledIndex_;
     list.pop_back();
     enabledIndex_ = kNotListed;
+    list_ = nullptr;
 }
 
 HS_REGISTER_TYPE(MeshRenderer) {

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class World;
+
 class MeshRenderer : public Component {
 public:
     std::string mesh = "cube";
@@ -31,10 +33,10 @@ public:
     // Drawn after the opaque objects, blended over them, farthest first.
     bool IsBlended() const { return color.a < 1.0f; }
 
-    // Every renderer that is enabled on an active object, in no fixed order: what the renderers
-    // draw each frame, kept up to date by OnEnable and OnDisable so that a frame never has to
-    // search the world for them.
-    static const std::vector<MeshRenderer*>& Enabled();
+    // Every renderer of `world` that is enabled on an active object, in no fixed order: what the
+    // renderers draw each frame, kept up to date by OnEnable and OnDisable so that a frame never
+    // has to search the world for them.
+    static const std::vector<MeshRenderer*>& Enabled(const World& world);
 
     ~MeshRenderer() override;
     void OnEnable() override;
@@ -43,6 +45,7 @@ public:
 private:
     static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
     std::size_t enabledIndex_ = kNotListed;
+    std::vector<MeshRenderer*>* list_ = nullptr;  // the world's list it is in
     // The last name Kind() resolved, so that a frame compares rather than looks up.
     mutable std::string resolvedName_;
     mutable std::optional<MeshKind> resolvedKind_;

@@ -5,10 +5,10 @@
 
 namespace engine {
 
-void NullRenderer::Render(const glm::ivec2& /*size*/) {
+void NullRenderer::Render(const World& world, const glm::ivec2& /*size*/) {
     stats_ = {};
-    if (!Camera::Main()) return;
-    for (const MeshRenderer* renderer : MeshRenderer::Enabled()) {
+    if (!Camera::Main(world)) return;
+    for (const MeshRenderer* renderer : MeshRenderer::Enabled(world)) {
         const std::optional<MeshKind> kind = renderer->Kind();
         if (!kind) continue;
         ++stats_.objects[Index(*kind)];

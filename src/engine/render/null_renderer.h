@@ -14,7 +14,7 @@ namespace engine {
 
 class NullRenderer final : public Renderer {
 public:
-    void Render(const glm::ivec2& size) override;
+    void Render(const World& world, const glm::ivec2& size) override;
 };
 
 }  // namespace engine

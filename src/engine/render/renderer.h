@@ -1,9 +1,12 @@
 #pragma once
-// The 3D renderer's interface. A renderer draws the running world's enabled MeshRenderers as
-// Camera::Main() sees them, once a frame, at the end of the frame loop:
+// The 3D renderer's interface. A renderer draws a world's enabled MeshRenderers as the world's
+// Camera::Main sees them, once a frame, in the frame loop's Draw phase:
 //
 //   auto renderer = engine::GlRenderer::Create(error);      // with the window's context current
-//   game.SetRender([&] { renderer->Render(window.Size()); window.SwapBuffers(); });
+//   loop.Add(engine::FramePhase::Draw, "draw", [&](float) {
+//       renderer->Render(world, window.Size());
+//       window.SwapBuffers();
+//   });
 //
 // Backends, one file each: GlRenderer (OpenGL 3.3 core / GLES 3.0) and NullRenderer (headless
 // runs: counts, draws nothing).
@@ -15,6 +18,8 @@
 #include "engine/render/mesh_kind.h"
 
 namespace engine {
+
+class World;
 
 // What the screen shows when no main camera exists.
 inline constexpr Color kNoCameraColor{0.12f, 0.12f, 0.12f, 1.0f};
@@ -49,7 +54,7 @@ public:
 
     // Draws one frame into the current target of `size` pixels (the window's drawable size).
     // With no main camera it clears to kNoCameraColor and draws nothing.
-    virtual void Render(const glm::ivec2& size) = 0;
+    virtual void Render(const World& world, const glm::ivec2& size) = 0;
 
     const RenderStats& Stats() const { return stats_; }
     int DrawCalls() const { return stats_.drawCalls; }

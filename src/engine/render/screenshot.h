@@ -4,7 +4,7 @@
 // still holds it.
 //
 //   window.SetScreenshotHandler([&] { screenshotDue = true; });  // F12
-//   ... renderer->Render(window.Size());
+//   ... renderer->Render(world, window.Size());
 //   if (screenshotDue) SaveScreenshot(ScreenshotPath(dataDir, frame).string(), error);
 //   window.SwapBuffers();
 

@@ -10,21 +10,9 @@
 
 namespace engine {
 
-namespace {
-AssetStore* currentStore = nullptr;
-}  // namespace
+AssetStore::AssetStore(std::filesystem::path root) : root_(std::move(root)) {}
 
-AssetStore::AssetStore(std::filesystem::path root) : root_(std::move(root)) {
-    currentStore = this;
-}
-
-AssetStore::~AssetStore() {
-    if (currentStore == this) currentStore = nullptr;
-}
-
-AssetStore* AssetStore::Current() {
-    return currentStore;
-}
+AssetStore::~AssetStore() = default;
 
 bool AssetStore::LoadBuildList(std::string& error) {
     const std::filesystem::path path = root_ / "build.json";

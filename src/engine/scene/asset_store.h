@@ -34,9 +34,6 @@ public:
     AssetStore(const AssetStore&) = delete;
     AssetStore& operator=(const AssetStore&) = delete;
 
-    // The store the running game reads from (the last one made that still exists).
-    static AssetStore* Current();
-
     const std::filesystem::path& Root() const { return root_; }
 
     // Reads build.json; false with `error` naming the file and the place when it is malformed.

@@ -15,8 +15,9 @@ namespace {
 // The application pass: references resolve to the objects just made from the same data.
 class ApplyContext : public LoadContext {
 public:
-    ApplyContext(const TemplateData& data, const std::vector<SceneObject*>& objects)
-        : data_(data), objects_(objects) {}
+    ApplyContext(const TemplateData& data, const std::vector<SceneObject*>& objects,
+                 AssetStore* assets)
+        : data_(data), objects_(objects), assets_(assets) {}
 
     bool Validating() const override { return false; }
 
@@ -51,15 +52,15 @@ public:
     bool ResolveTemplate(std::string_view name, std::shared_ptr<const TemplateData>& out,
                          std::string& error) override {
         // Checking the data loaded every template it names, so this is a lookup in the cache.
-        AssetStore* assets = AssetStore::Current();
-        out = assets ? assets->LoadTemplate(name, error) : nullptr;
-        if (!assets) error = "no asset store is open";
+        out = assets_ ? assets_->LoadTemplate(name, error) : nullptr;
+        if (!assets_) error = "this world has no asset store";
         return out != nullptr;
     }
 
 private:
     const TemplateData& data_;
     const std::vector<SceneObject*>& objects_;
+    AssetStore* assets_;
 };
 
 }  // namespace
@@ -87,7 +88,7 @@ std::vector<SceneObject*> BuildObjects(World& world, const TemplateData& data, i
             world.AddComponent(object, *c.type);
         objects.push_back(&object);
     }
-    ApplyContext ctx(data, objects);
+    ApplyContext ctx(data, objects, world.GetServices().Find<AssetStore>());
     for (std::size_t i = 0; i < data.objects.size(); ++i) {
         const ObjectData& o = data.objects[i];
         for (std::size_t c = 0; c < o.components.size(); ++c) {
@@ -117,10 +118,9 @@ std::vector<SceneObject*> BuildObjects(World& world, const TemplateData& data, i
     return objects;
 }
 
-SceneObject* Instantiate(const ObjectTemplate& source, const Vector3& position,
+SceneObject* Instantiate(World& world, const ObjectTemplate& source, const Vector3& position,
                          const Quaternion& rotation) {
-    World* world = World::Current();
-    if (!source || !world) {
+    if (!source) {
         Log::Error("Instantiate was given an empty template");
         return nullptr;
     }
@@ -129,7 +129,7 @@ SceneObject* Instantiate(const ObjectTemplate& source, const Vector3& position,
     // The root is placed before anything wakes, so Awake already sees the final position.
     const RootPlacement placement{position, rotation};
     std::vector<SceneObject*> objects =
-        BuildObjects(*world, data, world->ActiveSceneId(), error, &placement);
+        BuildObjects(world, data, world.ActiveSceneId(), error, &placement);
     if (objects.empty()) {
         Log::Error(error.empty() ? fmt::format("template \"{}\" is empty", data.name) : error);
         return nullptr;
@@ -140,10 +140,12 @@ SceneObject* Instantiate(const ObjectTemplate& source, const Vector3& position,
     return objects.front();
 }
 
-SceneObject* Instantiate(const ObjectTemplate& source) {
-    if (!source) return Instantiate(source, {}, {});
+SceneObject* Instantiate(World& world, const ObjectTemplate& source) {
+    if (!source) return Instantiate(world, source, {}, {});
     for (const ObjectData& o : source.Data()->objects) {
-        if (o.parent < 0) return Instantiate(source, o.position, QuaternionFromEuler(o.rotation));
+        if (o.parent < 0) {
+            return Instantiate(world, source, o.position, QuaternionFromEuler(o.rotation));
+        }
     }
     return nullptr;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Turning scene data into live objects: whole scenes (for the scene manager) and templates.
 //
-//   engine::SceneObject* car = engine::Instantiate(cars[i], spawn->transform.Position(),
+//   engine::SceneObject* car = engine::Instantiate(GetWorld(), cars[i],
+//                                                  spawn->transform.Position(),
 //                                                  spawn->transform.Rotation());
 //
 // Building runs in two passes: every object and component is made and every field is set (with
@@ -34,11 +35,11 @@ std::vector<SceneObject*> BuildObjects(World& world, const TemplateData& data, i
                                        std::string& error,
                                        const RootPlacement* placement = nullptr);
 
-// A new copy of a template in the active scene, its root at `position` and `rotation`. Returns
-// the root; nullptr (logged) for an empty template.
-SceneObject* Instantiate(const ObjectTemplate& source, const Vector3& position,
+// A new copy of a template in the world's active scene, its root at `position` and `rotation`.
+// Returns the root; nullptr (logged) for an empty template.
+SceneObject* Instantiate(World& world, const ObjectTemplate& source, const Vector3& position,
                          const Quaternion& rotation);
 // The same at the template's own placement.
-SceneObject* Instantiate(const ObjectTemplate& source);
+SceneObject* Instantiate(World& world, const ObjectTemplate& source);
 
 }  // namespace engine

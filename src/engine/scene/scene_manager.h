@@ -7,7 +7,7 @@
 // the old one on the main thread, in the scene-load step, and the handle reports done with
 // progress 1. Objects marked persistent survive every load.
 //
-//   auto load = engine::Scenes().LoadSceneAsync("Level");
+//   auto load = Service<engine::SceneManager>().LoadSceneAsync("Level");
 //   load->SetAllowSceneActivation(false);
 //   while (!load->IsDone()) { if (load->Progress() == 0.9f) load->SetAllowSceneActivation(true);
 //                             co_await engine::NextFrame(); }

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
 #include "game/ads/check_internet_connection.h"
 
 namespace game {
@@ -32,8 +32,9 @@ Operation OperationOf(AdCall call) {
 
 // The manager component of `typeName` on the host, with its registered type; nullptr when the
 // host, the type or the component is missing.
-engine::Component* FindManager(const char* typeName, const engine::TypeInfo*& type) {
-    engine::SceneObject* host = engine::Find(kAdHostName);
+engine::Component* FindManager(engine::World& world, const char* typeName,
+                               const engine::TypeInfo*& type) {
+    engine::SceneObject* host = world.Find(kAdHostName);
     type = engine::Registry::Instance().Find(typeName);
     if (!host || !type) return nullptr;
     return host->GetComponent(*type);
@@ -41,16 +42,16 @@ engine::Component* FindManager(const char* typeName, const engine::TypeInfo*& ty
 
 }  // namespace
 
-void CallAdHost(std::initializer_list<AdCall> calls) {
-    if (!engine::Find(kAdHostName)) return;
-    if (!CheckInternetConnectionScript::isInternetConnected()) {
+void CallAdHost(engine::World& world, std::initializer_list<AdCall> calls) {
+    if (!world.Find(kAdHostName)) return;
+    if (!CheckInternetConnectionScript::isInternetConnected(world)) {
         engine::Log::Info("Put your functionality here");
         return;
     }
     for (const AdCall call : calls) {
         const Operation op = OperationOf(call);
         const engine::TypeInfo* type = nullptr;
-        engine::Component* manager = FindManager(op.manager, type);
+        engine::Component* manager = FindManager(world, op.manager, type);
         if (!manager) continue;
         const engine::MethodInfo* method = type->FindMethod(op.method);
         if (!method || method->arg != engine::ArgKind::None) continue;
@@ -58,9 +59,9 @@ void CallAdHost(std::initializer_list<AdCall> calls) {
     }
 }
 
-bool HideAdHostLoadingBarPanel() {
+bool HideAdHostLoadingBarPanel(engine::World& world) {
     const engine::TypeInfo* type = nullptr;
-    engine::Component* manager = FindManager(kInterstitialManager, type);
+    engine::Component* manager = FindManager(world, kInterstitialManager, type);
     if (!manager) return false;
     const engine::FieldInfo* field = type->FindField("loadingBarPanel");
     if (!field || !field->referenced) return false;

@@ -4,7 +4,8 @@
 // never keeps a reference to it: each call looks the host up by name, checks that the internet
 // can be reached, and then calls the managers' operations in the order given.
 //
-//   game::CallAdHost({game::AdCall::ShowAllInterstitialAds, game::AdCall::ShowAllBannerAds});
+//   game::CallAdHost(GetWorld(), {game::AdCall::ShowAllInterstitialAds,
+//                                 game::AdCall::ShowAllBannerAds});
 //
 // The steps: no host, nothing happens and nothing is logged; no network, the line
 // "Put your functionality here" is logged and nothing else happens; otherwise each operation is
@@ -13,6 +14,10 @@
 // level code does not depend on the ad module.
 
 #include <initializer_list>
+
+namespace engine {
+class World;
+}
 
 namespace game {
 
@@ -25,11 +30,11 @@ enum class AdCall {
 
 inline constexpr const char* kAdHostName = "AdCallScriptPrefab";
 
-// The gated call: host, then reachability, then each operation in order.
-void CallAdHost(std::initializer_list<AdCall> calls);
+// The gated call in `world`: host, then reachability, then each operation in order.
+void CallAdHost(engine::World& world, std::initializer_list<AdCall> calls);
 
 // Hides the interstitial manager's `loadingBarPanel` when the host and the panel exist; no
 // reachability test. Returns whether a panel was hidden.
-bool HideAdHostLoadingBarPanel();
+bool HideAdHostLoadingBarPanel(engine::World& world);
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/autopilot/autopilot_director.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
 #include "packages/vehicle/autopilot.h"
 #include "packages/vehicle/vehicle_controller.h"
 
@@ -14,8 +14,8 @@ constexpr float kFacingAngle = 15.0f;
 constexpr float kTurnThrottle = 0.15f;
 
 // Enables or disables the bot on the player's car, adding it the first time.
-void Drive(bool on) {
-    engine::SceneObject* player = engine::FindWithTag("Player");
+void Drive(engine::World& world, bool on) {
+    engine::SceneObject* player = world.FindWithTag("Player");
     if (!player || !player->GetComponent<vehicle::VehicleController>()) return;
     auto* bot = player->GetComponent<vehicle::Autopilot>();
     if (!bot) {
@@ -32,25 +32,26 @@ void Drive(bool on) {
 
 }  // namespace
 
-bool AutopilotDirector::on_ = false;
-
-void AutopilotDirector::Switch(bool on) {
-    on_ = on;
-    engine::World& world = engine::GetWorld();
-    if (!world.FindByPath(kDirectorName, /*includeInactive=*/true)) {
-        engine::SceneObject& director = world.CreateObject(kDirectorName, engine::kPersistentScene);
-        director.AddComponent<AutopilotDirector>();
+void AutopilotDirector::Switch(engine::World& world, bool on) {
+    engine::SceneObject* object = world.FindByPath(kDirectorName, /*includeInactive=*/true);
+    auto* director = object ? object->GetComponent<AutopilotDirector>() : nullptr;
+    if (!director) {
+        engine::SceneObject& made = world.CreateObject(kDirectorName, engine::kPersistentScene);
+        director = &made.AddComponent<AutopilotDirector>();
     }
-    Drive(on);
+    director->on_ = on;
+    Drive(world, on);
 }
 
-bool AutopilotDirector::IsOn() {
-    return on_;
+bool AutopilotDirector::IsOn(const engine::World& world) {
+    const engine::SceneObject* object = world.FindByPath(kDirectorName, /*includeInactive=*/true);
+    const auto* director = object ? object->GetComponent<AutopilotDirector>() : nullptr;
+    return director && director->on_;
 }
 
 // A car spawned after the switch (a level start, a restart) is taken over in its first frame.
 void AutopilotDirector::Update() {
-    Drive(on_);
+    Drive(GetWorld(), on_);
 }
 
 HS_REGISTER_TYPE(AutopilotDirector) {}

@@ -6,19 +6,23 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 class AutopilotDirector : public engine::Component {
 public:
-    // Switches the autopilot for the rest of the run; the director object is made on first use
-    // and survives scene loads.
-    static void Switch(bool on);
-    static bool IsOn();
+    // Switches the autopilot of `world` for the rest of the run; the director object is made on
+    // first use and survives scene loads.
+    static void Switch(engine::World& world, bool on);
+    static bool IsOn(const engine::World& world);
 
     void Update() override;
 
 private:
-    static bool on_;
+    bool on_ = false;
 };
 
 }  // namespace game

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
@@ -29,7 +30,7 @@ void ARPGFollowCameraController::Start() {
 
 void ARPGFollowCameraController::LateUpdate() {
     if (!target || !myTransform) return;
-    const float dt = engine::GetTime().DeltaTime();
+    const float dt = GetWorld().GetTime().DeltaTime();
     // Zoom and tilt first: this frame's placement uses what they changed.
     Zoom(dt);
     Tilt(dt);
@@ -47,7 +48,7 @@ void ARPGFollowCameraController::LateUpdate() {
 }
 
 void ARPGFollowCameraController::Zoom(float dt) {
-    const float scroll = engine::GetInput().GetAxis("Mouse ScrollWheel");
+    const float scroll = Service<engine::Input>().GetAxis("Mouse ScrollWheel");
     if (scroll > 0.0f) {
         startingDistance -= dt * zoomSpeed;
         if (startingDistance < minDistance) startingDistance = minDistance;
@@ -58,7 +59,7 @@ void ARPGFollowCameraController::Zoom(float dt) {
 }
 
 void ARPGFollowCameraController::Tilt(float dt) {
-    engine::Input& input = engine::GetInput();
+    engine::Input& input = Service<engine::Input>();
     if (!input.GetButton("Fire3")) return;
     const float vertical = input.GetAxis("Mouse Y");
     if (vertical > 0.0f) {
@@ -76,7 +77,7 @@ void ARPGFollowCameraController::FadeObstacle() {
     // The ray cast takes any length of direction; a camera standing on the pivot casts nothing.
     const engine::Vector3 toTarget = target->transform.Position() - origin;
     engine::RaycastHit hit;
-    if (!engine::Physics().Raycast(origin, toTarget, maxDistance, hit)) return;
+    if (!Service<engine::PhysicsWorld>().Raycast(origin, toTarget, maxDistance, hit)) return;
 
     engine::SceneObject& met = hit.collider->GetObject();
     if (IsListedLayer(met.Layer())) {

@@ -1,8 +1,9 @@
 #include "game/cameras/mouse_aim_camera.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "game/cameras/camera_target.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void MouseAimCamera::Start() {
 void MouseAimCamera::LateUpdate() {
     if (!HasTarget()) return;
     engine::Transform& steered = target->transform;
-    const float turn = engine::GetInput().GetAxis("Mouse X") * rotateSpeed;
+    const float turn = Service<engine::Input>().GetAxis("Mouse X") * rotateSpeed;
     steered.Rotate({0.0f, turn, 0.0f}, engine::Space::Self);
     const engine::Quaternion rotation =
         engine::QuaternionFromEuler({kTilt, steered.EulerAngles().y, 0.0f});

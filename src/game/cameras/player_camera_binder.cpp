@@ -1,7 +1,7 @@
 #include "game/cameras/player_camera_binder.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
 #include "game/cameras/arpg_follow_camera_controller.h"
 
 namespace game {
@@ -9,7 +9,7 @@ namespace game {
 void PlayerCameraBinder::Bind() {
     auto* camera = GetComponent<ARPGFollowCameraController>();
     if (!camera || camera->target) return;
-    if (engine::SceneObject* player = engine::FindWithTag("Player")) camera->target = player;
+    if (engine::SceneObject* player = GetWorld().FindWithTag("Player")) camera->target = player;
 }
 
 HS_REGISTER_TYPE(PlayerCameraBinder) {}

@@ -2,26 +2,28 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/scene/scene_manager.h"
 
 namespace game {
 
 void DemoSceneSwitcher::LoadByName(const std::string& sceneName) {
-    engine::Scenes().LoadScene(sceneName);
+    Service<engine::SceneManager>().LoadScene(sceneName);
 }
 
 void DemoSceneSwitcher::LoadByIndex(int buildIndex) {
-    engine::Scenes().LoadScene(buildIndex);
+    Service<engine::SceneManager>().LoadScene(buildIndex);
 }
 
 void DemoVisitCounter::Start() {
-    const int visits = engine::Prefs().GetInt("demoVisits") + 1;
-    engine::Prefs().SetInt("demoVisits", visits);
+    const int visits = Service<engine::PrefStore>().GetInt("demoVisits") + 1;
+    Service<engine::PrefStore>().SetInt("demoVisits", visits);
     if (label) label->SetText(fmt::format("Visits: {}", visits));
-    engine::Log::Info(
-        fmt::format("demo: visit {} of \"{}\"", visits, engine::Scenes().ActiveScene().name));
+    engine::Log::Info(fmt::format("demo: visit {} of \"{}\"", visits,
+                                  Service<engine::SceneManager>().ActiveScene().name));
 }
 
 void DemoDelayedReturn::Start() {
@@ -30,7 +32,7 @@ void DemoDelayedReturn::Start() {
 
 void DemoDelayedReturn::GoBack() {
     engine::Log::Info(fmt::format("demo: back to \"{}\"", sceneName));
-    engine::Scenes().LoadScene(sceneName);
+    Service<engine::SceneManager>().LoadScene(sceneName);
 }
 
 HS_REGISTER_TYPE(DemoSceneSwitcher) {

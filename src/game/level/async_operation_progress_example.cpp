@@ -4,9 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "game/ads/ad_gate.h"
 #include "game/level/load_progress.h"
 
@@ -22,7 +23,8 @@ void AsyncOperationProgressExample::PlayNow() {
 
 engine::Routine AsyncOperationProgressExample::LoadScene(std::string SceneName) {
     co_await engine::NextFrame();
-    const std::shared_ptr<engine::AsyncSceneLoad> load = engine::Scenes().LoadSceneAsync(SceneName);
+    const std::shared_ptr<engine::AsyncSceneLoad> load =
+        Service<engine::SceneManager>().LoadSceneAsync(SceneName);
     load->SetAllowSceneActivation(false);
     engine::Log::Info(fmt::format("Pro :{}", load->Progress()));
     LabelBuffer buffer{};
@@ -37,7 +39,7 @@ engine::Routine AsyncOperationProgressExample::LoadScene(std::string SceneName) 
             if (isPlayClick) {
                 load->SetAllowSceneActivation(true);
                 // The host's own play-now panel goes once the scene is let in (no network test).
-                HideAdHostLoadingBarPanel();
+                HideAdHostLoadingBarPanel(GetWorld());
             }
         }
         co_await engine::NextFrame();

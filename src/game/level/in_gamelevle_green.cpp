@@ -4,11 +4,16 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
+#include "engine/app/app.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/input/key.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/scene_manager.h"
 #include "game/ads/ad_gate.h"
 #include "game/characters/example_shop_controller_state.h"
 #include "game/level/kill_tally.h"
@@ -31,10 +36,6 @@ void SetAllActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, 
         SetActive(object, active);
 }
 
-void SetTimeScale(float scale) {
-    engine::GetTime().SetTimeScale(scale);
-}
-
 }  // namespace
 
 // ----- Level start ------------------------------------------------------------------------------
@@ -45,14 +46,14 @@ void InGamelevleGreen::Awake() {
 }
 
 void InGamelevleGreen::OnEnable() {
-    focusListener_ = engine::GetApp().AddFocusListener([this](bool focused) {
+    focusListener_ = Service<engine::App>().AddFocusListener([this](bool focused) {
         // Only a round in play: a level already paused, cleared or over keeps its dialog.
         if (!focused && !isGameStopped) Pause_button();
     });
 }
 
 void InGamelevleGreen::OnDisable() {
-    engine::GetApp().RemoveFocusListener(focusListener_);
+    Service<engine::App>().RemoveFocusListener(focusListener_);
     focusListener_ = 0;
 }
 
@@ -62,16 +63,17 @@ void InGamelevleGreen::Start() {
     admobsss = false;
     KillTally::death_counter = 0;
 
-    engine::PrefStore& prefs = engine::Prefs();
+    engine::PrefStore& prefs = Service<engine::PrefStore>();
     const std::int32_t level = prefs.GetInt("currlevel1");
     if (level < 1) prefs.SetInt("currlevel1", level + 1);
     ShowLevelNumber(prefs.GetInt("currlevel1"));
 
     // The first gameplay start of a fresh install plays at half volume and turns the switch on.
     if (prefs.HasKey("AudioToggle")) {
-        engine::Audio().SetVolume(prefs.GetInt("AudioToggle", 1) == 1 ? 1.0f : 0.0f);
+        Service<engine::AudioListener>().SetVolume(prefs.GetInt("AudioToggle", 1) == 1 ? 1.0f
+                                                                                       : 0.0f);
     } else {
-        engine::Audio().SetVolume(0.5f);
+        Service<engine::AudioListener>().SetVolume(0.5f);
         prefs.SetInt("AudioToggle", 1);
         prefs.Save();
     }
@@ -80,7 +82,7 @@ void InGamelevleGreen::Start() {
     SetActive(Dialog_Over, false);
     SetActive(Dialog_Cleared, false);
     SetActive(LoadingObject, false);
-    SetTimeScale(1.0f);
+    GetWorld().GetTime().SetTimeScale(1.0f);
 }
 
 void InGamelevleGreen::SpawnSelectedCharacter() {
@@ -98,10 +100,11 @@ void InGamelevleGreen::SpawnSelectedCharacter() {
     }
     const engine::ObjectTemplate& car = cars[static_cast<std::size_t>(index)];
     if (engine::SceneObject* spawn = targetPos.Get()) {
-        engine::Instantiate(car, spawn->transform.Position(), spawn->transform.Rotation());
+        engine::Instantiate(GetWorld(), car, spawn->transform.Position(),
+                            spawn->transform.Rotation());
     } else {
         engine::Log::Warning("InGamelevleGreen: no targetPos; the character keeps its own place");
-        engine::Instantiate(car);
+        engine::Instantiate(GetWorld(), car);
     }
 }
 
@@ -112,9 +115,10 @@ void InGamelevleGreen::ShowLevelNumber(std::int32_t level) {
 // ----- Every frame ------------------------------------------------------------------------------
 
 void InGamelevleGreen::Update() {
-    if (engine::GetInput().GetKeyDown(engine::Key::N)) AdvanceLevelCounters();
+    if (Service<engine::Input>().GetKeyDown(engine::Key::N)) AdvanceLevelCounters();
 
-    SetLabelText(coinz.Get(), FormatLabel(labelBuffer_, "{}", engine::Prefs().GetInt("coins", 0)));
+    SetLabelText(coinz.Get(),
+                 FormatLabel(labelBuffer_, "{}", Service<engine::PrefStore>().GetInt("coins", 0)));
 
     if (!palyerh) {
         FindPlayerHealth();
@@ -136,7 +140,7 @@ void InGamelevleGreen::Update() {
 }
 
 void InGamelevleGreen::FindPlayerHealth() {
-    engine::SceneObject* player = engine::FindWithTag("Player");
+    engine::SceneObject* player = GetWorld().FindWithTag("Player");
     if (!player) return;
     auto* health = player->GetComponentInChildren<creature_ai::PlayerHealth>();
     if (!health) return;
@@ -146,13 +150,13 @@ void InGamelevleGreen::FindPlayerHealth() {
 
 void InGamelevleGreen::UpdateGameOver() {
     // The dialog and the stopped clock are set again every frame of the game over.
-    SetTimeScale(0.0f);
+    GetWorld().GetTime().SetTimeScale(0.0f);
     SetActive(Dialog_Over, true);
     SetAllActive(Dialog_Oversoff, false);
     if (admobsss) return;
     SetActive(UiInGame, false);
     isGameStopped = true;
-    CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
+    CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
     admobsss = true;
 }
 
@@ -161,7 +165,7 @@ void InGamelevleGreen::DelayGameCleare() {
     isGameStopped = true;
     SetAllActive(clearedObjects, true);
     SetAllActive(clearedObjectsoff, false);
-    SetTimeScale(0.0f);
+    GetWorld().GetTime().SetTimeScale(0.0f);
 }
 
 // ----- Buttons ----------------------------------------------------------------------------------
@@ -169,25 +173,25 @@ void InGamelevleGreen::DelayGameCleare() {
 void InGamelevleGreen::Pause_button() {
     SetActive(UiInGame, false);
     isGameStopped = true;
-    SetTimeScale(0.0f);
+    GetWorld().GetTime().SetTimeScale(0.0f);
     admobsss = false;
     SetAllActive(PauseObjects, true);
-    CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
+    CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
 }
 
 void InGamelevleGreen::Resume_Pause() {
     SetActive(UiInGame, true);
     isGameStopped = false;
-    SetTimeScale(1.0f);
+    GetWorld().GetTime().SetTimeScale(1.0f);
     SetAllActive(clearedObjectsoff, false);
     SetAllActive(PauseObjects, false);
     admobsss = false;
-    CallAdHost({AdCall::HideAllBannerAds});
+    CallAdHost(GetWorld(), {AdCall::HideAllBannerAds});
 }
 
 void InGamelevleGreen::Restrat_levelMode() {
     SetActive(LoadingObject, true);
-    const std::string scene = engine::Scenes().ActiveScene().name;
+    const std::string scene = Service<engine::SceneManager>().ActiveScene().name;
     engine::Log::Info("current scene name: " + scene);
     StartRoutine(AsynchronousLoad(scene));
     isGameStopped = false;
@@ -195,8 +199,8 @@ void InGamelevleGreen::Restrat_levelMode() {
     SetActive(Dialog_Over, false);
     SetActive(Dialog_Cleared, false);
     KillTally::death_counter = 0;
-    SetTimeScale(1.0f);
-    CallAdHost({AdCall::HideAllBannerAds});
+    GetWorld().GetTime().SetTimeScale(1.0f);
+    CallAdHost(GetWorld(), {AdCall::HideAllBannerAds});
 }
 
 void InGamelevleGreen::Next_LevelMode() {
@@ -207,11 +211,11 @@ void InGamelevleGreen::Next_LevelMode() {
     AdvanceLevelCounters();
     SetActive(Dialog_Cleared, false);
     isGameStopped = false;
-    CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
+    CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
 }
 
 void InGamelevleGreen::AdvanceLevelCounters() {
-    engine::PrefStore& prefs = engine::Prefs();
+    engine::PrefStore& prefs = Service<engine::PrefStore>();
     // The next template towards the front of the list; below 1 the counter wraps (the spawner
     // brings a value outside the list back to its last template when it places a creature).
     Level1::totalEnimiesLenght -= 1;
@@ -227,20 +231,21 @@ void InGamelevleGreen::AdvanceLevelCounters() {
     prefs.SetInt("currlevel1", level);
     ShowLevelNumber(level);
 
-    SetTimeScale(1.0f);
+    GetWorld().GetTime().SetTimeScale(1.0f);
     KillTally::death_counter = 0;
 }
 
 void InGamelevleGreen::Menu() {
     SetActive(LoadingObject, true);
     StartRoutine(AsynchronousLoad(kShopScene));
-    CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
+    CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
 }
 
 // ----- Loading ----------------------------------------------------------------------------------
 
 engine::Routine InGamelevleGreen::AsynchronousLoad(std::string scene) {
-    return LoadByNameWithProgress(std::move(scene), progressTextl, ProgressBar);
+    return LoadByNameWithProgress(Service<engine::SceneManager>(), std::move(scene), progressTextl,
+                                  ProgressBar);
 }
 
 HS_REGISTER_TYPE(InGamelevleGreen) {

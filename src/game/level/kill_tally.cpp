@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
 #include "packages/creature_ai/creature_ai.h"
 
 namespace game {
@@ -16,16 +17,17 @@ void KillTally::InstallDeadStateHook() {
 }
 
 void KillTally::OnCreatureDead(creature_ai::CreatureAI& creature, engine::SceneObject& object) {
-    // A creature can only die inside a running world; without an engine there is no store.
-    if (!engine::Engine::TryCurrent()) return;
-    engine::PrefStore& prefs = engine::Prefs();
+    // A world without a store (a bare test world) keeps no coins.
+    engine::PrefStore* store = object.GetWorld().GetServices().Find<engine::PrefStore>();
+    if (!store) return;
+    engine::PrefStore& prefs = *store;
     // Every death pays, before anything else of the dead-state handling; not flushed here.
     prefs.SetInt("coins", prefs.GetInt("coins", 0) + kCoinsPerKill);
     if (creature.GetDeathType() != creature_ai::DeathType::Ragdoll) return;
     ++death_counter;
     engine::Log::Info(
         fmt::format("TOTAL ZOMBIES DEATH: {} his name :{}", death_counter, object.Name()));
-    engine::Destroy(object, kRagdollRemoveDelaySeconds);
+    object.GetWorld().Destroy(object, kRagdollRemoveDelaySeconds);
 }
 
 HS_REGISTER_TYPE(KillTally) {

@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/input/key.h"
 
 namespace game {
@@ -24,7 +25,7 @@ void kittenMovement::Start() {
 }
 
 void kittenMovement::Update() {
-    engine::Input& input = engine::GetInput();
+    engine::Input& input = Service<engine::Input>();
     engine::Animator* target = animator.Get();
     vertical = input.GetAxis("Vertical");
     if (target) target->SetFloat(kSpeedHash, vertical);

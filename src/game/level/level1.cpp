@@ -4,9 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/scene/instantiate.h"
 #include "game/level/in_gamelevle_green.h"
 #include "game/level/kill_tally.h"
@@ -32,18 +33,18 @@ void Level1::Start() {
     if (totalEnimiesLenght <= 1) {
         totalEnimiesLenght = static_cast<std::int32_t>(enemies.size());
         if (totalEnimiesLenght <= 0) {
-            totalEnimiesLenght = engine::Prefs().GetInt("LenghtEnimes");
+            totalEnimiesLenght = Service<engine::PrefStore>().GetInt("LenghtEnimes");
             engine::Log::Info(fmt::format("lenth of enemies: {}", totalEnimiesLenght));
         }
     }
-    const std::int32_t stored = engine::Prefs().GetInt("totalenemies");
+    const std::int32_t stored = Service<engine::PrefStore>().GetInt("totalenemies");
     InGamelevleGreen::totalEnemies = stored >= 1 ? stored : kDefaultTarget;
 }
 
 void Level1::Update() {
     Refill();
     if (SpawnCount < 1) return;
-    currentRunTime += engine::GetTime().DeltaTime();
+    currentRunTime += GetWorld().GetTime().DeltaTime();
     if (currentRunTime + kTimerTolerance >= runTime) {
         currentRunTime = 0.0f;
         StartRoutine(SpawnRoutine(kSpawnWaitSeconds));
@@ -97,7 +98,8 @@ void Level1::PlaceCreature() {
         engine::Log::Warning(fmt::format("Level1: spawn point {} is gone, nothing placed", index));
         return;
     }
-    engine::Instantiate(creature, point->transform.Position(), point->transform.Rotation());
+    engine::Instantiate(GetWorld(), creature, point->transform.Position(),
+                        point->transform.Rotation());
 }
 
 HS_REGISTER_TYPE(Level1) {

@@ -1,7 +1,8 @@
 #include "game/level/level_loader.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "game/ads/ad_gate.h"
 #include "game/level/load_progress.h"
 
@@ -16,13 +17,13 @@ void LevelLoader::laod_scen(int levelName) {
     if (engine::SceneObject* screen = Loading_Sceneobject.Get()) screen->SetActive(true);
     StartRoutine(AsynchronousLoad(levelName));
     // The load activates later; the scene being left is still the active one.
-    if (engine::Scenes().ActiveScene().name == kAdScene) {
-        CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
+    if (Service<engine::SceneManager>().ActiveScene().name == kAdScene) {
+        CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
     }
 }
 
 engine::Routine LevelLoader::AsynchronousLoad(int scene) {
-    return LoadByIndexWithProgress(scene, loadingText, sliderBar);
+    return LoadByIndexWithProgress(Service<engine::SceneManager>(), scene, loadingText, sliderBar);
 }
 
 HS_REGISTER_TYPE(LevelLoader) {

@@ -1,4 +1,5 @@
 #include "game/level/level_loader1.h"
+#include "engine/scene/scene_manager.h"
 
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
@@ -21,7 +22,7 @@ void LevelLoader1::laod_scenMenu(int levelName) {
 }
 
 engine::Routine LevelLoader1::AsynchronousLoad(int scene) {
-    return LoadByIndexWithProgress(scene, loadingText, sliderBar);
+    return LoadByIndexWithProgress(Service<engine::SceneManager>(), scene, loadingText, sliderBar);
 }
 
 HS_REGISTER_TYPE(LevelLoader1) {

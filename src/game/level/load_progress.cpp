@@ -4,7 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/app/engine.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 
 namespace game {
 
@@ -41,10 +42,11 @@ void Show(const LoadDisplay& display, engine::Text* label, engine::Image* bar,
 
 }  // namespace
 
-engine::Routine LoadByNameWithProgress(std::string scene, engine::Ref<engine::Text> label,
+engine::Routine LoadByNameWithProgress(engine::SceneManager& scenes, std::string scene,
+                                       engine::Ref<engine::Text> label,
                                        engine::Ref<engine::Image> bar) {
     co_await engine::NextFrame();
-    const std::shared_ptr<engine::AsyncSceneLoad> load = engine::Scenes().LoadSceneAsync(scene);
+    const std::shared_ptr<engine::AsyncSceneLoad> load = scenes.LoadSceneAsync(scene);
     load->SetAllowSceneActivation(false);
     LabelBuffer buffer{};
     while (!load->IsDone()) {
@@ -55,10 +57,10 @@ engine::Routine LoadByNameWithProgress(std::string scene, engine::Ref<engine::Te
     }
 }
 
-engine::Routine LoadByIndexWithProgress(int buildIndex, engine::Ref<engine::Text> label,
+engine::Routine LoadByIndexWithProgress(engine::SceneManager& scenes, int buildIndex,
+                                        engine::Ref<engine::Text> label,
                                         engine::Ref<engine::Image> bar) {
-    const std::shared_ptr<engine::AsyncSceneLoad> load =
-        engine::Scenes().LoadSceneAsync(buildIndex);
+    const std::shared_ptr<engine::AsyncSceneLoad> load = scenes.LoadSceneAsync(buildIndex);
     load->SetAllowSceneActivation(false);
     LabelBuffer buffer{};
     while (!load->IsDone()) {

@@ -22,6 +22,10 @@
 #include "engine/ui/text.h"
 #include "game/level/label_text.h"
 
+namespace engine {
+class SceneManager;
+}
+
 namespace game {
 
 inline constexpr float kLoadReadyProgress = 0.9f;
@@ -55,11 +59,13 @@ inline bool PlayNowReady(float progress) {
 //
 // By name: waits one frame, begins the load with activation held back, then each frame shows the
 // fraction and allows activation once the progress is exactly 0.9.
-engine::Routine LoadByNameWithProgress(std::string scene, engine::Ref<engine::Text> label,
+engine::Routine LoadByNameWithProgress(engine::SceneManager& scenes, std::string scene,
+                                       engine::Ref<engine::Text> label,
                                        engine::Ref<engine::Image> bar);
 // By build index: begins the load at once, then each frame shows the raw progress on the bar and
 // the fraction on the label, and allows activation from 0.9 on.
-engine::Routine LoadByIndexWithProgress(int buildIndex, engine::Ref<engine::Text> label,
+engine::Routine LoadByIndexWithProgress(engine::SceneManager& scenes, int buildIndex,
+                                        engine::Ref<engine::Text> label,
                                         engine::Ref<engine::Image> bar);
 
 }  // namespace game

@@ -151,7 +151,7 @@ Ragdoll::~Ragdoll() {
 
 bool Ragdoll::Build() {
     if (IsBuilt()) return true;
-    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    engine::PhysicsWorld* physics = WorldServices().Find<engine::PhysicsWorld>();
     if (!physics) {
         engine::Log::Warning(
             fmt::format("ragdoll of \"{}\": no physics world runs", GetObject().Name()));
@@ -284,7 +284,7 @@ void Ragdoll::OnDestroy() {
 
 void Ragdoll::Release() {
     // A physics world that has gone took its Bullet world with it; nothing is left to take out.
-    if (physics_ && physics_ == engine::PhysicsWorld::Current()) {
+    if (physics_ && physics_ == WorldServices().Find<engine::PhysicsWorld>()) {
         btDiscreteDynamicsWorld& dynamics = physics_->Dynamics();
         for (const auto& joint : joints_)
             dynamics.removeConstraint(joint.get());

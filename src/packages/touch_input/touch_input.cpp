@@ -1,7 +1,8 @@
 #include "packages/touch_input/touch_input.h"
 
-#include "engine/app/engine.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 
 namespace touch_input {
 
@@ -12,11 +13,11 @@ void TouchInput::Update() {
         .mouseYPerPixel = mouseYPerPixel,
         .deadZonePixels = deadZonePixels,
     };
-    gestures_.Apply(engine::GetInput());
+    gestures_.Apply(Service<engine::Input>());
 }
 
 void TouchInput::OnDisable() {
-    gestures_.Release(engine::GetInput());
+    gestures_.Release(Service<engine::Input>());
 }
 
 HS_REGISTER_TYPE(TouchInput) {

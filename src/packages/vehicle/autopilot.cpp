@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace vehicle {
@@ -49,7 +49,7 @@ void Autopilot::OnDisable() {
 void Autopilot::Update() {
     VehicleController* car = controller_.Get();
     if (!car) return;
-    const float dt = engine::GetTime().DeltaTime();
+    const float dt = GetWorld().GetTime().DeltaTime();
 
     engine::SceneObject* target = FindNearestTarget();
     target_ = target;

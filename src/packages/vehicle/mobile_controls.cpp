@@ -10,10 +10,11 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/app/engine.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -112,7 +113,7 @@ Color WithAlpha(Color color, float alpha) {
 void MobileControls::Awake() {
     // Scripts and tests steer the tilt scheme through the axis; windowed runs feed it from the
     // accelerometer (or the mouse) and find it defined.
-    engine::Input& input = engine::GetInput();
+    engine::Input& input = Service<engine::Input>();
     if (!input.HasAxis(kTiltAxis)) input.DefineAxis(std::string(kTiltAxis), {}, {});
     Build();
 }
@@ -271,16 +272,16 @@ void MobileControls::Update() {
     const MobileController scheme = VehicleController::GetMobileController();
     if (scheme != shown_) ShowScheme(scheme);
 
-    engine::Input& input = engine::GetInput();
+    engine::Input& input = Service<engine::Input>();
     const int pointerCount = GatherPointers(input);
     laidOut_ = pointerCount > 0;
     if (laidOut_) {
-        const glm::ivec2 screen = engine::ScreenSize();
+        const glm::ivec2 screen = Service<engine::Screen>().Size();
         layout_.Compute(GetObject().GetWorld(), screen.x, screen.y);
     }
     FollowGrips(pointerCount);
     TakeNewPointers(input, pointerCount);
-    Work(engine::GetTime().UnscaledDeltaTime());
+    Work(GetWorld().GetTime().UnscaledDeltaTime());
     Draw();
     VehicleController::SetScreenControls(controls_);
 }
@@ -443,7 +444,7 @@ void MobileControls::Work(float deltaSeconds) {
             controls_.throttle = pedals;
             break;
         case MobileController::Gyro:
-            controls_.steer = std::clamp(engine::GetInput().GetAxis(kTiltAxis), -1.0f, 1.0f);
+            controls_.steer = std::clamp(Service<engine::Input>().GetAxis(kTiltAxis), -1.0f, 1.0f);
             controls_.throttle = pedals;
             break;
         case MobileController::SteeringWheel:

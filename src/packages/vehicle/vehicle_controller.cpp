@@ -7,9 +7,10 @@
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "packages/vehicle/wheel_raycaster.h"
@@ -81,7 +82,7 @@ VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() {
     // OnDestroy has left the physics world in every normal path; this covers a controller torn
     // down some other way, without asking the (possibly dying) scene for its Rigidbody.
-    if (physicsWorld_ && engine::PhysicsWorld::Current() == physicsWorld_) {
+    if (physicsWorld_ && WorldServices().Find<engine::PhysicsWorld>() == physicsWorld_) {
         physicsWorld_->Dynamics().removeAction(vehicle_.get());
     }
 }
@@ -116,7 +117,7 @@ bool VehicleController::Attach() {
     // A Rigidbody added after Start is picked up here.
     if (!rigidbody_) rigidbody_ = GetComponent<engine::Rigidbody>();
     engine::Rigidbody* rigidbody = rigidbody_.Get();
-    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    engine::PhysicsWorld* world = WorldServices().Find<engine::PhysicsWorld>();
     if (!rigidbody || !rigidbody->IsActiveAndEnabled() || !world) return false;
     btRigidBody* chassis = rigidbody->Body();
     if (!chassis) return false;
@@ -149,7 +150,7 @@ bool VehicleController::Attach() {
 void VehicleController::Detach(bool keepVehicle) {
     if (physicsWorld_) {
         // The world may have gone first (a scene torn down); then there is nothing to leave.
-        if (engine::PhysicsWorld::Current() == physicsWorld_) {
+        if (WorldServices().Find<engine::PhysicsWorld>() == physicsWorld_) {
             physicsWorld_->Dynamics().removeAction(vehicle_.get());
         }
         physicsWorld_ = nullptr;
@@ -164,7 +165,7 @@ bool VehicleController::AttachmentStillValid() const {
     engine::Rigidbody* rigidbody = rigidbody_.Get();
     return rigidbody && rigidbody->IsActiveAndEnabled() && vehicle_ &&
            rigidbody->Body() == vehicle_->getRigidBody() &&
-           engine::PhysicsWorld::Current() == physicsWorld_;
+           WorldServices().Find<engine::PhysicsWorld>() == physicsWorld_;
 }
 
 bool VehicleController::IsDriving() const {
@@ -177,13 +178,13 @@ void VehicleController::FixedUpdate() {
     if (!AttachmentStillValid() && !Attach()) return;
     DriveInput input = driveInput_;
     if (!hasDriveInput_) {
-        engine::Input& controls = engine::GetInput();
+        engine::Input& controls = Service<engine::Input>();
         input.steer = Stronger(controls.GetAxis("Horizontal"), screenControls.steer);
         input.throttle = Stronger(controls.GetAxis("Vertical"), screenControls.throttle);
         input.brake = controls.GetButton("Jump") || screenControls.brake;
     }
     ApplyTuning();
-    ApplyControls(input, engine::GetTime().DeltaTime());
+    ApplyControls(input, GetWorld().GetTime().DeltaTime());
 }
 
 void VehicleController::ApplyTuning() {

@@ -135,7 +135,7 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysWheneverEnabledAndDisablingStops) {
 TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsSound) {
     AudioSource& music = Source("music", 1.0f, /*loop=*/true);
     music.Play();
-    Destroy(music.GetObject());
+    World().Destroy(music.GetObject());
     Frames(1);
     EXPECT_EQ(null->PlayingCount(), 0u);
     EXPECT_EQ(Last().action, Action::Stop);

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
-#include "engine/app/engine.h"
 #include "engine/audio/builtin_clips.h"
 #include "engine/core/log.h"
+#include "engine/runtime/services_all.h"
 
 namespace engine {
 namespace {

@@ -73,7 +73,7 @@ TEST_F(LifecycleTest, DestroyHappensAtTheEndOfTheFrameAndEmptiesEveryRef) {
     Probe* c = ComponentOn<Probe>("A/C");
     c->logUpdates = true;
     Journal().clear();
-    engine::Destroy(*a);
+    World().Destroy(*a);
     EXPECT_TRUE(refToChild) << "the object lives until the end of the frame";
     Frames(1);
     EXPECT_FALSE(refToChild);
@@ -87,12 +87,12 @@ TEST_F(LifecycleTest, DelayedDestroyCountsGameTimeAndStandsStillAtTimeScaleZero)
     ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
     Frames(1);
     engine::Ref<engine::SceneObject> a = Object("A");
-    engine::Destroy(*a, 1.0);
+    World().Destroy(*a, 1.0);
     Frames(30);
-    engine::GetTime().SetTimeScale(0.0f);
+    World().GetTime().SetTimeScale(0.0f);
     Frames(600);
     EXPECT_TRUE(a) << "no game time passes at scale 0";
-    engine::GetTime().SetTimeScale(1.0f);
+    World().GetTime().SetTimeScale(1.0f);
     Frames(29);
     EXPECT_TRUE(a);
     Frames(1);
@@ -109,7 +109,7 @@ TEST_F(LifecycleTest, UnloadingASceneDestroysItsObjectsButKeepsPersistentOnes) {
     EXPECT_TRUE(host);
     EXPECT_FALSE(local);
     EXPECT_THAT(JournalOf("Host:"), IsEmpty());
-    EXPECT_EQ(engine::Find("Host"), host.Get()) << "persistent objects are found like any other";
+    EXPECT_EQ(World().Find("Host"), host.Get()) << "persistent objects are found like any other";
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ engine::Routine CountFrames(int* frames) {
     }
 }
 
-engine::Routine WaitSeconds(double seconds, std::int64_t* resumedAt) {
+engine::Routine WaitSeconds(const engine::World& world, double seconds, std::int64_t* resumedAt) {
     co_await engine::Seconds(seconds);
-    *resumedAt = engine::GetTime().FrameCount();
+    *resumedAt = world.GetTime().FrameCount();
 }
 
 engine::Routine Guarded(bool* destroyed, int* steps) {
@@ -90,14 +90,14 @@ TEST_F(RoutineTest, TimeScaleZeroFreezesSecondWaitsAndDelayedCallsButNotFrameWai
     int frames = 0;
     std::int64_t resumedAt = -1;
     probe->StartRoutine(CountFrames(&frames));
-    probe->StartRoutine(WaitSeconds(0.5, &resumedAt));
+    probe->StartRoutine(WaitSeconds(World(), 0.5, &resumedAt));
     probe->Invoke("Ping", 0.5);
-    engine::GetTime().SetTimeScale(0.0f);
+    World().GetTime().SetTimeScale(0.0f);
     Frames(120);
     EXPECT_EQ(frames, 121);
     EXPECT_EQ(resumedAt, -1);
     EXPECT_TRUE(JournalOf("A:Ping").empty());
-    engine::GetTime().SetTimeScale(1.0f);
+    World().GetTime().SetTimeScale(1.0f);
     Frames(30);
     EXPECT_NE(resumedAt, -1);
     EXPECT_THAT(JournalOf("A:Ping"), ElementsAre("A:Ping"));
@@ -105,9 +105,9 @@ TEST_F(RoutineTest, TimeScaleZeroFreezesSecondWaitsAndDelayedCallsButNotFrameWai
 
 TEST_F(RoutineTest, SecondWaitsAndDelayedCallsFallDueAfterExactlyTheirGameTime) {
     // 2 s at 1/60 s per frame is 120 frames, whatever the rounding of the sums.
-    const std::int64_t started = engine::GetTime().FrameCount();
+    const std::int64_t started = World().GetTime().FrameCount();
     std::int64_t resumedAt = -1;
-    probe->StartRoutine(WaitSeconds(2.0, &resumedAt));
+    probe->StartRoutine(WaitSeconds(World(), 2.0, &resumedAt));
     probe->Invoke("Ping", 2.0);
     Frames(119);
     EXPECT_EQ(resumedAt, -1);
@@ -146,7 +146,7 @@ TEST_F(RoutineTest, RoutinesEndWithTheirObject) {
     };
     const Case cases[] = {
         {"deactivated", [](engine::SceneObject& o) { o.SetActive(false); }},
-        {"destroyed", [](engine::SceneObject& o) { engine::Destroy(o); }},
+        {"destroyed", [](engine::SceneObject& o) { o.GetWorld().Destroy(o); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);

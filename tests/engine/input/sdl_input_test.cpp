@@ -574,6 +574,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         sdl.SetWindowSize(kWidth, kHeight);
+        sdl.SetFocusHandler([this](bool focused) { engine->OnFocus(focused); });
         input.SetBackend(&sdl);
         listener = engine->GetApp().AddFocusListener([this](bool focused) {
             heard.push_back(focused);

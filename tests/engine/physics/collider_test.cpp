@@ -170,14 +170,15 @@ TEST_P(ColliderLeaveTest, ColliderLeavesTheWorldAndComesBackWithItsComponent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ColliderLeaveTest,
-    ::testing::Values(
-        LeaveCase{"ComponentDisabled", [](Collider& c) { c.SetEnabled(false); },
-                  [](Collider& c) { c.SetEnabled(true); }},
-        LeaveCase{"ObjectDeactivated", [](Collider& c) { c.GetObject().SetActive(false); },
-                  [](Collider& c) { c.GetObject().SetActive(true); }},
-        LeaveCase{"ObjectDestroyed", [](Collider& c) { engine::Destroy(c.GetObject()); }, nullptr},
-        LeaveCase{"ComponentDestroyed", [](Collider& c) { c.GetObject().GetWorld().Destroy(c); },
-                  nullptr}),
+    ::testing::Values(LeaveCase{"ComponentDisabled", [](Collider& c) { c.SetEnabled(false); },
+                                [](Collider& c) { c.SetEnabled(true); }},
+                      LeaveCase{"ObjectDeactivated",
+                                [](Collider& c) { c.GetObject().SetActive(false); },
+                                [](Collider& c) { c.GetObject().SetActive(true); }},
+                      LeaveCase{"ObjectDestroyed",
+                                [](Collider& c) { c.GetWorld().Destroy(c.GetObject()); }, nullptr},
+                      LeaveCase{"ComponentDestroyed",
+                                [](Collider& c) { c.GetObject().GetWorld().Destroy(c); }, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ColliderTest, ThingsFallThroughATriggerAndRestOnItOnceItIsSolid) {

@@ -9,7 +9,7 @@ namespace test {
 void KinematicMover::FixedUpdate() {
     engine::Transform& t = GetTransform();
     GetComponent<engine::Rigidbody>()->MovePosition(t.Position() +
-                                                    velocity * engine::GetTime().DeltaTime());
+                                                    velocity * GetWorld().GetTime().DeltaTime());
 }
 
 engine::SceneObject& PhysicsTest::Spawn(const std::string& name, const engine::Vector3& position,

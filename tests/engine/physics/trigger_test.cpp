@@ -288,7 +288,7 @@ TEST_F(TriggerTest, DestroyingEitherSideMidOverlapEndsThePairCleanly) {
         ASSERT_EQ(atZone->entered.size(), 1u);
         ASSERT_EQ(atCreature->entered.size(), 1u);
 
-        engine::Destroy(destroyZone ? *zone : *creature);
+        World().Destroy(destroyZone ? *zone : *creature);
         Seconds(0.5);
         TriggerProbe* survivor = destroyZone ? atCreature : atZone;
         EXPECT_EQ(survivor->entered.size(), 1u);

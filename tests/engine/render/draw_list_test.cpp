@@ -25,7 +25,7 @@ TEST(RenderDrawListTest, OpaqueObjectsGroupByKindAndBlendedOnesFollowFarthestFir
     scene.AddMesh("cube", {0, 0, 12}, {1, 1, 1}, {0, 0, 1, 0.5f});
 
     engine::DrawList list;
-    list.Build(camera, engine::MeshRenderer::Enabled());
+    list.Build(camera, engine::MeshRenderer::Enabled(scene.World()));
 
     struct Wanted {
         MeshKind kind;
@@ -65,7 +65,7 @@ TEST(RenderDrawListTest, DepthIsMeasuredAlongTheCamerasView) {
     scene.AddMesh("cube", {10, 0, -3}, {1, 1, 1}, {1, 0, 0, 0.5f});
     scene.AddMesh("sphere", {4, 0, 8}, {1, 1, 1}, {0, 1, 0, 0.5f});
     engine::DrawList list;
-    list.Build(camera, engine::MeshRenderer::Enabled());
+    list.Build(camera, engine::MeshRenderer::Enabled(scene.World()));
     ASSERT_EQ(list.Batches().size(), 2u);
     EXPECT_EQ(list.Batches()[0].kind, MeshKind::Cube);
     EXPECT_EQ(list.Batches()[1].kind, MeshKind::Sphere);
@@ -82,7 +82,7 @@ TEST(RenderDrawListTest, ChildrenDrawWithTheirParentsTransform) {
     wheel.GetTransform().SetLocalPosition({1, 0, 0});
 
     engine::DrawList list;
-    list.Build(camera, engine::MeshRenderer::Enabled());
+    list.Build(camera, engine::MeshRenderer::Enabled(scene.World()));
     ASSERT_EQ(list.Instances().size(), 1u);
     EXPECT_EQ(list.Instances()[0].model[3], glm::vec4(7, 0, 10, 1));
     EXPECT_FLOAT_EQ(glm::length(glm::vec3(list.Instances()[0].model[0])), 2.0f);

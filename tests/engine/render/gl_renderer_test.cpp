@@ -63,7 +63,7 @@ TEST_F(RenderGlTest, ObjectsLandWhereTheEngineAxesPutThem) {
         scene->AddCamera({0, 0, 0}, c.cameraTarget, kBlue);
         scene->AddMesh("cube", c.cube, kOne, kRed);
         const engine::PixelImage frame = Draw();
-        const Vector3 at = engine::Camera::Main()->WorldToPixel(c.cube, {320, 240});
+        const Vector3 at = engine::Camera::Main(scene->World())->WorldToPixel(c.cube, {320, 240});
         EXPECT_EQ(side(at.x - 160.0f), c.right);
         EXPECT_EQ(side(120.0f - at.y), c.up);
         // Drawn there, and not at its mirror image through the centre.

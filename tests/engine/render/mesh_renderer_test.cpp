@@ -13,7 +13,7 @@ namespace test {
 namespace {
 
 bool Listed(const engine::MeshRenderer& r) {
-    const auto& list = engine::MeshRenderer::Enabled();
+    const auto& list = engine::MeshRenderer::Enabled(r.GetWorld());
     return std::count(list.begin(), list.end(), &r) == 1;
 }
 
@@ -22,7 +22,7 @@ TEST(MeshRendererTest, TheEnabledListFollowsTheObjectAndTheComponent) {
     engine::MeshRenderer& a = scene.AddMesh("cube", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
     engine::MeshRenderer& b = scene.AddMesh("sphere", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
     engine::MeshRenderer& c = scene.AddMesh("plane", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
-    EXPECT_EQ(engine::MeshRenderer::Enabled().size(), 3u);
+    EXPECT_EQ(engine::MeshRenderer::Enabled(scene.World()).size(), 3u);
 
     struct Step {
         const char* name;
@@ -42,11 +42,11 @@ TEST(MeshRendererTest, TheEnabledListFollowsTheObjectAndTheComponent) {
         EXPECT_EQ(Listed(a), s.a);
         EXPECT_EQ(Listed(b), s.b);
         EXPECT_EQ(Listed(c), s.c);
-        EXPECT_EQ(engine::MeshRenderer::Enabled().size(), size_t{s.a} + s.b + s.c);
+        EXPECT_EQ(engine::MeshRenderer::Enabled(scene.World()).size(), size_t{s.a} + s.b + s.c);
     }
 
     scene.World().DestroyImmediate(a.GetObject());
-    EXPECT_EQ(engine::MeshRenderer::Enabled().size(), 1u);
+    EXPECT_EQ(engine::MeshRenderer::Enabled(scene.World()).size(), 1u);
     EXPECT_TRUE(Listed(b));
 }
 
@@ -56,7 +56,10 @@ TEST(MeshRendererTest, ARenderersListLeavesWithItsWorld) {
         scene.AddMesh("cube", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
         scene.AddMesh("cube", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
     }
-    EXPECT_TRUE(engine::MeshRenderer::Enabled().empty());
+    RenderScene next;
+    EXPECT_TRUE(engine::MeshRenderer::Enabled(next.World()).empty());
+    next.AddMesh("cube", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    EXPECT_EQ(engine::MeshRenderer::Enabled(next.World()).size(), 1u);
 }
 
 TEST(MeshRendererTest, MeshNamesResolveAndAnUnknownOneIsLoggedOncePerName) {

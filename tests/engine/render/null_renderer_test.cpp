@@ -51,7 +51,7 @@ TEST(RenderNullTest, CountsTheObjectsAFrameWouldDrawByMesh) {
         scene.AddCamera({0, 0, -10}, {0, 0, 0}, {0, 0, 0, 1});
         c.build(scene);
         engine::NullRenderer renderer;
-        renderer.Render({1280, 720});
+        renderer.Render(scene.World(), {1280, 720});
         const engine::RenderStats& stats = renderer.Stats();
         EXPECT_EQ(stats.Objects(MeshKind::Cube), c.cubes);
         EXPECT_EQ(stats.Objects(MeshKind::Sphere), c.spheres);
@@ -67,17 +67,17 @@ TEST(RenderNullTest, NothingCountsWithoutAMainCameraAndCountsFollowTheScene) {
     RenderScene scene;
     scene.AddMesh("cube", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
     engine::NullRenderer renderer;
-    renderer.Render({640, 360});
+    renderer.Render(scene.World(), {640, 360});
     EXPECT_EQ(renderer.Stats().TotalObjects(), 0);
 
     engine::Camera& camera = scene.AddCamera({0, 0, -10}, {0, 0, 0}, {0, 0, 0, 1});
-    renderer.Render({640, 360});
+    renderer.Render(scene.World(), {640, 360});
     EXPECT_EQ(renderer.Stats().TotalObjects(), 1);
     scene.AddMesh("sphere", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
-    renderer.Render({640, 360});
+    renderer.Render(scene.World(), {640, 360});
     EXPECT_EQ(renderer.Stats().TotalObjects(), 2) << "each frame counts afresh";
     camera.SetEnabled(false);
-    renderer.Render({640, 360});
+    renderer.Render(scene.World(), {640, 360});
     EXPECT_EQ(renderer.Stats().TotalObjects(), 0);
 }
 

@@ -111,7 +111,7 @@ void GlTest::TearDown() {
 }
 
 engine::PixelImage GlTest::Draw() {
-    renderer->Render(window->Size());
+    renderer->Render(scene->World(), window->Size());
     engine::PixelImage image;
     std::string error;
     EXPECT_TRUE(engine::ReadFramebuffer(image, error)) << error;
@@ -119,7 +119,7 @@ engine::PixelImage GlTest::Draw() {
 }
 
 engine::Color GlTest::PixelAt(const engine::PixelImage& image, const engine::Vector3& world) const {
-    const engine::Camera* camera = engine::Camera::Main();
+    const engine::Camera* camera = engine::Camera::Main(scene->World());
     EXPECT_NE(camera, nullptr);
     if (!camera || image.width == 0) return engine::Color(-1.0f);
     const engine::Vector3 p = camera->WorldToPixel(world, {image.width, image.height});

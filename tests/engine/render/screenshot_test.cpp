@@ -32,7 +32,8 @@ TEST_F(ScreenshotTest, APngReadsBackWithTheFramesSizeAndPixelsTheRightWayUp) {
     EXPECT_EQ(channels, 4);
     EXPECT_TRUE(loaded == frame.rgba) << "the file holds the frame as read back";
 
-    const engine::Vector3 at = engine::Camera::Main()->WorldToPixel({0, 1.5f, 6}, {width, height});
+    const engine::Vector3 at =
+        engine::Camera::Main(scene->World())->WorldToPixel({0, 1.5f, 6}, {width, height});
     ASSERT_LT(at.y, height / 2.0f);
     auto red = [&](int x, int y) { return loaded[(static_cast<std::size_t>(y) * width + x) * 4]; };
     EXPECT_GT(red(static_cast<int>(at.x), static_cast<int>(at.y)), 128);

@@ -56,7 +56,7 @@ TEST_F(WindowTest, ResizingChangesTheSizeAndTheFrameThatIsDrawn) {
         window.SetSize(size.x, size.y);
         window.PollEvents();
         EXPECT_EQ(window.Size(), size);
-        renderer->Render(window.Size());
+        renderer->Render(scene.World(), window.Size());
         engine::PixelImage frame;
         ASSERT_TRUE(engine::ReadFramebuffer(frame, error)) << error;
         EXPECT_EQ(frame.width, size.x);

@@ -80,7 +80,7 @@ TEST_F(SceneManagerTest, TemplateInstantiatesAtTheGivenPlacementWithItsOwnRefere
     EXPECT_EQ(lid->transform.Position(), engine::Vector3(1, 1, 0));
     EXPECT_EQ(crate.GetComponent<Probe>()->other.Get(), lid) << "refs point into the new copy";
     // A second copy is a different object with its own lid.
-    engine::SceneObject* second = engine::Instantiate(spawner->crate);
+    engine::SceneObject* second = engine::Instantiate(World(), spawner->crate);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->transform.Position(), engine::Vector3(5, 5, 5));
     EXPECT_NE(second->GetComponent<Probe>()->other.Get(), lid);
@@ -89,15 +89,15 @@ TEST_F(SceneManagerTest, TemplateInstantiatesAtTheGivenPlacementWithItsOwnRefere
 
 TEST_F(SceneManagerTest, FindingSeesActiveObjectsOnly) {
     ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
-    EXPECT_EQ(engine::Find("A"), Object("A"));
-    EXPECT_EQ(engine::Find("A/C"), Object("A/C"));
-    EXPECT_EQ(engine::Find("C"), Object("A/C")) << "a bare name finds children too";
-    EXPECT_EQ(engine::Find("B"), nullptr) << "inactive";
-    EXPECT_EQ(engine::Find("B/D"), nullptr) << "its parent is inactive";
-    EXPECT_EQ(engine::FindWithTag("Player"), Object("A"));
+    EXPECT_EQ(World().Find("A"), Object("A"));
+    EXPECT_EQ(World().Find("A/C"), Object("A/C"));
+    EXPECT_EQ(World().Find("C"), Object("A/C")) << "a bare name finds children too";
+    EXPECT_EQ(World().Find("B"), nullptr) << "inactive";
+    EXPECT_EQ(World().Find("B/D"), nullptr) << "its parent is inactive";
+    EXPECT_EQ(World().FindWithTag("Player"), Object("A"));
     Object("A")->SetActive(false);
-    EXPECT_EQ(engine::FindWithTag("Player"), nullptr);
-    EXPECT_EQ(engine::Find("C"), nullptr);
+    EXPECT_EQ(World().FindWithTag("Player"), nullptr);
+    EXPECT_EQ(World().Find("C"), nullptr);
 }
 
 }  // namespace

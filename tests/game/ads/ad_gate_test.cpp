@@ -32,7 +32,7 @@ TEST_F(AdGateTest, EveryReachableNetworkCountsAsConnected) {
                          Case{NetworkReachability::ReachableViaLocalAreaNetwork, true}}) {
         SCOPED_TRACE(engine::ToString(c.network));
         engine->GetApp().SetReachabilityOverride(c.network);
-        EXPECT_EQ(game::CheckInternetConnectionScript::isInternetConnected(), c.connected);
+        EXPECT_EQ(game::CheckInternetConnectionScript::isInternetConnected(World()), c.connected);
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(AdGateTest, TheHostIsLookedUpAgainBeforeEachOperation) {
     AdCallScriptsInterstitialAll::onShow = [this] {
         Object("AdCallScriptPrefab")->SetActive(false);
     };
-    game::CallAdHost({AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
+    game::CallAdHost(World(), {AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
     AdCallScriptsInterstitialAll::onShow = nullptr;
     EXPECT_THAT(AdCalls(), ElementsAre("ShowAllInterstitialAds"));
 }

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/runtime/services_all.h"
 #include "game/cameras/arpg_follow_camera_controller.h"
 #include "game/cameras/camera_fixture.h"
 

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/services_all.h"
 #include "game/cameras/arpg_follow_camera_controller.h"
 #include "game/cameras/camera_fixture.h"
 
@@ -284,7 +284,7 @@ TEST_F(OrbitCameraTest, WithoutATargetWarnsOnceAndIdlesUntilItHasOne) {
 TEST_F(OrbitCameraTest, IdlesOnceTheTargetIsDestroyed) {
     MakeRig();
     Frames(3);
-    engine::Destroy(*target);
+    World().Destroy(*target);
     Frames(1);
     const engine::Vector3 position = camera->transform.Position();
     const engine::Quaternion rotation = camera->transform.Rotation();

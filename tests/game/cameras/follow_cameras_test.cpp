@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/runtime/services_all.h"
 #include "game/cameras/camera_fixture.h"
 #include "game/cameras/follow_camera.h"
 #include "game/cameras/look_at_camera.h"
@@ -270,14 +270,14 @@ TEST_F(CameraTest, WhenTheTargetIsDestroyedEachCameraStopsWhereItWas) {
         Frames(5);
         ASSERT_TRUE(FacesPoint(camera, target.transform.Position()))
             << "the camera should have been working before";
-        engine::Destroy(target);
+        World().Destroy(target);
         Frames(1);  // the target goes at the end of this frame, after the camera ran
         const engine::Vector3 position = camera.transform.Position();
         const engine::Quaternion rotation = camera.transform.Rotation();
         Frames(5);
         EXPECT_EQ(camera.transform.Position(), position);
         EXPECT_EQ(camera.transform.Rotation(), rotation);
-        engine::Destroy(camera);
+        World().Destroy(camera);
         Frames(1);
     }
 }

@@ -136,7 +136,7 @@ TEST_F(LevelControllerTest, WithoutAPlayerThereIsNoClearUntilOneTurnsUp) {
     EXPECT_FALSE(InGamelevleGreen::isGameStopped);
     EXPECT_FALSE(controller.IsInvoking("DelayGameCleare"));
 
-    engine::Instantiate(cars[0]);
+    engine::Instantiate(World(), cars[0]);
     Frames(1);  // found in this frame; the cleared test follows in the same frame
     EXPECT_TRUE(InGamelevleGreen::isGameStopped);
     EXPECT_TRUE(controller.IsInvoking("DelayGameCleare"));

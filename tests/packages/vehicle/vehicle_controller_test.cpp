@@ -275,7 +275,7 @@ TEST_F(VehicleControllerTest, DestroyingOneCarLeavesTheOthersDriving) {
     Settle();
     HoldAxes(0.0f, 1.0f);
     Run(1.0);
-    engine::Destroy(doomed.GetObject());
+    World().Destroy(doomed.GetObject());
     const float speed = other.CurrentSpeed();
     Run(1.0);
     EXPECT_EQ(World().Find("Doomed"), nullptr);

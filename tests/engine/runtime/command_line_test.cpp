@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/command_line.h"
+#include "engine/runtime/command_line.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/frame_loop.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<UiPointerInput> pointer_;
     std::unique_ptr<SdlInput> input_;
+    FrameLoop::SystemId drawSystem_ = 0;
     bool overlay_ = false;
     bool screenshotRequested_ = false;
     double frameSeconds_ = 0.0;

@@ -1,4 +1,4 @@
-#include "engine/app/windowed_runner.h"
+#include "engine/runtime/windowed_runner.h"
 
 #include <SDL.h>
 
@@ -8,11 +8,16 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/engine.h"
+#include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
+#include "engine/runtime/engine.h"
 #include "engine/ui_render/ui_pointer_input.h"
 #include "engine/ui_render/ui_renderer.h"
 
@@ -23,19 +28,14 @@ namespace {
 // does not jump.
 constexpr double kLongestFrame = 0.1;
 
-std::filesystem::path DataFolder(const Engine& engine) {
-    const auto& dir = engine.Settings().dataDir;
-    return dir.empty() ? PrefStore::DefaultFile().parent_path() : dir;
-}
-
 }  // namespace
 
 WindowedRunner::WindowedRunner(Engine& engine) : engine_(engine) {}
 
 WindowedRunner::~WindowedRunner() {
-    engine_.SetRender({});
+    if (drawSystem_) engine_.Loop().Remove(drawSystem_);
     engine_.GetInput().SetBackend(&engine_.Scripted());
-    engine_.SetScreenSize(Engine::kHeadlessScreen);
+    engine_.Screen().SetSize(Screen::kHeadless);
     ui_.reset();
     renderer_.reset();
     window_.Close();
@@ -69,11 +69,12 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
         input_->SetWindowSize(size.x, size.y);
         input_->SetPixelsPerPoint(glm::vec2(size) / glm::vec2(window_.PointSize()));
         input_->OpenAccelerometer();
+        input_->SetFocusHandler([this](bool focused) { engine_.OnFocus(focused); });
         engine_.GetInput().SetBackend(input_.get());
     }
-    engine_.SetScreenSize(window_.Size());
+    engine_.Screen().SetSize(window_.Size());
     window_.SetScreenshotHandler([this] { screenshotRequested_ = true; });
-    engine_.SetRender([this] { Draw(); });
+    drawSystem_ = engine_.Loop().Add(FramePhase::Draw, "window: draw", [this](float) { Draw(); });
     Log::Info(fmt::format("window open: {}×{}{}", window_.Size().x, window_.Size().y,
                           settings.offscreen ? " (hidden)" : ""));
     return true;
@@ -89,12 +90,12 @@ void WindowedRunner::Draw() {
         input_->SetWindowSize(size.x, size.y);
         input_->SetPixelsPerPoint(glm::vec2(size) / glm::vec2(window_.PointSize()));
     }
-    engine_.SetScreenSize(size);
+    engine_.Screen().SetSize(size);
     const Input& input = engine_.GetInput();
     if (input.GetKeyDown(Key::F3)) overlay_ = !overlay_;
     // Taps and clicks call the interface's bound methods between frames, as buttons do.
     pointer_->Update(engine_.GetWorld(), input, size.x, size.y);
-    renderer_->Render(size);
+    renderer_->Render(engine_.GetWorld(), size);
     ui_->Draw(engine_.GetWorld(), size.x, size.y);
     if (overlay_) {
         const std::array<std::string, 3> lines = {
@@ -107,7 +108,7 @@ void WindowedRunner::Draw() {
         screenshotRequested_ = false;
         std::string error;
         const auto path =
-            ScreenshotPath(DataFolder(engine_), engine_.GetWorld().GetTime().FrameCount());
+            ScreenshotPath(engine_.DataFolder(), engine_.GetWorld().GetTime().FrameCount());
         if (SaveScreenshot(path.string(), error)) {
             Log::Info("screenshot: " + path.string());
         } else {
@@ -131,7 +132,7 @@ void WindowedRunner::Run(std::optional<int> frames) {
 
 bool WindowedRunner::Screenshot(const std::string& path, std::string& error) {
     const glm::ivec2 size = window_.Size();
-    renderer_->Render(size);
+    renderer_->Render(engine_.GetWorld(), size);
     ui_->Draw(engine_.GetWorld(), size.x, size.y);
     return SaveScreenshot(path, error);
 }

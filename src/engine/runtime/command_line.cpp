@@ -1,4 +1,4 @@
-#include "engine/app/command_line.h"
+#include "engine/runtime/command_line.h"
 
 #include <charconv>
 #include <cmath>
