@@ -62,7 +62,7 @@ void ScriptRunner::Dump(const std::string& file) const {
     Json statics = Json::object();
     for (const auto& type : Registry::Instance().Types()) {
         for (const StaticInfo& s : type->statics)
-            statics[type->name + "." + s.name] = s.toText();
+            statics[type->name + "." + s.name] = s.toText(engine.GetWorld());
     }
     root["statics"] = std::move(statics);
 

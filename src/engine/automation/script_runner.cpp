@@ -256,7 +256,7 @@ std::optional<std::string> ScriptRunner::Evaluate(const Expr& expr, std::string&
             return Registry::Instance()
                 .Find(expr.member.component.type)
                 ->FindStatic(expr.member.name)
-                ->toText();
+                ->toText(world);
         case K::Field: {
             Component* c = component(expr.member.component);
             if (!c) return std::nullopt;
@@ -511,7 +511,7 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
             [&](const cmd::Set& c) {
                 const TypeInfo* type = Registry::Instance().Find(c.member.component.type);
                 if (const StaticInfo* s = type->FindStatic(c.member.name)) {
-                    if (s->fromText(c.value, error)) return true;
+                    if (s->fromText(world, c.value, error)) return true;
                     error = fmt::format("set {}.{}: {}", type->name, c.member.name, error);
                     return false;
                 }

@@ -12,6 +12,11 @@
 //
 // Methods callable by name take nothing, an int, a bool, a float or a string; what they return
 // is ignored. Process-wide values are static members: `type.Static("count", &Spinner::count)`.
+// A package's run-long setting that lives in one of the world's services is shown to the
+// automation the same way, through a getter and a setter that may refuse a value:
+//
+//   type.WorldValue("mobileController", &VehicleController::GetMobileController,
+//                   &VehicleController::TrySetMobileController);
 
 #include <cstdint>
 #include <functional>
@@ -59,12 +64,17 @@ struct MethodInfo {
     std::function<void(Component& target, const MethodArg& arg)> invoke;
 };
 
+// A process-wide value, or a value kept by a service of the world (perWorld). Either way it is
+// read and written as text for a world; a process-wide one ignores which.
 struct StaticInfo {
     std::string name;
     std::string kind;
-    std::function<std::string()> toText;
-    std::function<bool(std::string_view text, std::string& error)> fromText;
-    std::function<void()> reset;  // back to the value it had when the program started
+    bool perWorld = false;
+    std::function<std::string(World& world)> toText;
+    std::function<bool(World& world, std::string_view text, std::string& error)> fromText;
+    // Back to the value it had when the program started; nothing for a per-world value, which
+    // starts afresh with every world.
+    std::function<void()> reset;
 };
 
 struct TypeInfo {
@@ -118,6 +128,10 @@ public:
     TypeBuilder& Method(std::string name, R (T::*method)(A...) const);
     template <class V>
     TypeBuilder& Static(std::string name, V* value);
+    // A value kept by one of the world's services. `set` returns false (and says why in the log)
+    // for a value it refuses.
+    template <class V>
+    TypeBuilder& WorldValue(std::string name, V (*get)(const World&), bool (*set)(World&, V));
 
 private:
     TypeInfo& info_;
@@ -252,11 +266,33 @@ TypeBuilder<T>& TypeBuilder<T>::Static(std::string name, V* value) {
     StaticInfo s;
     s.name = std::move(name);
     s.kind = Codec::kName;
-    s.toText = [value] { return Codec::ToText(*value); };
-    s.fromText = [value](std::string_view text, std::string& error) {
+    s.toText = [value](World&) { return Codec::ToText(*value); };
+    s.fromText = [value](World&, std::string_view text, std::string& error) {
         return Codec::FromText(*value, text, error);
     };
     s.reset = [value, initial = *value] { *value = initial; };
+    info_.statics.push_back(std::move(s));
+    return *this;
+}
+
+template <class T>
+template <class V>
+TypeBuilder<T>& TypeBuilder<T>::WorldValue(std::string name, V (*get)(const World&),
+                                           bool (*set)(World&, V)) {
+    using Codec = FieldCodec<V>;
+    StaticInfo s;
+    s.name = std::move(name);
+    s.kind = Codec::kName;
+    s.perWorld = true;
+    s.toText = [get](World& world) { return Codec::ToText(get(world)); };
+    s.fromText = [set](World& world, std::string_view text, std::string& error) {
+        V value{};
+        if (!Codec::FromText(value, text, error)) return false;
+        if (set(world, value)) return true;
+        error = "the value was refused (see the log)";
+        return false;
+    };
+    s.reset = [] {};
     info_.statics.push_back(std::move(s));
     return *this;
 }

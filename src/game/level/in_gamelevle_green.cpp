@@ -42,7 +42,7 @@ void SetAllActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, 
 
 void InGamelevleGreen::Awake() {
     // Before any creature of this scene can be hurt, so that every death pays and counts.
-    KillTally::InstallDeadStateHook();
+    KillTally::InstallDeadStateHook(GetWorld());
 }
 
 void InGamelevleGreen::OnEnable() {

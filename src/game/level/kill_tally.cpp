@@ -12,8 +12,8 @@ namespace game {
 
 std::int32_t KillTally::death_counter = 0;
 
-void KillTally::InstallDeadStateHook() {
-    creature_ai::CreatureAI::SetDeadStateHook(&KillTally::OnCreatureDead);
+void KillTally::InstallDeadStateHook(engine::World& world) {
+    creature_ai::CreatureAI::SetDeadStateHook(world, &KillTally::OnCreatureDead);
 }
 
 void KillTally::OnCreatureDead(creature_ai::CreatureAI& creature, engine::SceneObject& object) {

@@ -5,10 +5,9 @@
 // towards the level's target in `death_counter`, and the creature's object is removed 5 seconds
 // (game time) later. An animation death pays but does not count, and its body stays.
 //
-// The hook is installed into the creature AI package by InstallDeadStateHook(), which the level
-// controller calls when it wakes, before any creature of its scene can be hurt. (Installing it
-// from a static initialiser would race the package's own static storage, whose initialisation
-// order across files is unspecified.) Installing again is harmless.
+// The hook is installed into the creature AI package of the world by InstallDeadStateHook(),
+// which the level controller calls when it wakes, before any creature of its scene can be hurt.
+// Installing again is harmless.
 
 #include <cstdint>
 
@@ -17,7 +16,8 @@ class CreatureAI;
 }
 namespace engine {
 class SceneObject;
-}
+class World;
+}  // namespace engine
 
 namespace game {
 
@@ -30,7 +30,7 @@ public:
     static constexpr std::int32_t kCoinsPerKill = 20;
     static constexpr double kRagdollRemoveDelaySeconds = 5.0;
 
-    static void InstallDeadStateHook();
+    static void InstallDeadStateHook(engine::World& world);
     // The hook itself: called by the package at the start of a creature's dead-state handling.
     static void OnCreatureDead(creature_ai::CreatureAI& creature, engine::SceneObject& object);
 };

@@ -27,10 +27,10 @@ constexpr float kTurnSpeed = 0.1f;
 // Lying on its side, the body's middle rests this high above where its feet stood.
 constexpr float kLyingLift = 0.25f;
 
-CreatureAI::DeadStateHook& InstalledHook() {
-    static CreatureAI::DeadStateHook hook;
-    return hook;
-}
+// The package's run-long settings: one per world, among its services.
+struct CreatureSettings {
+    CreatureAI::DeadStateHook deadStateHook;
+};
 
 engine::Vector3 Flat(engine::Vector3 v) {
     v.y = 0.0f;
@@ -39,8 +39,8 @@ engine::Vector3 Flat(engine::Vector3 v) {
 
 }  // namespace
 
-void CreatureAI::SetDeadStateHook(DeadStateHook hook) {
-    InstalledHook() = std::move(hook);
+void CreatureAI::SetDeadStateHook(engine::World& world, DeadStateHook hook) {
+    world.GetServices().FindOrEmplace<CreatureSettings>().deadStateHook = std::move(hook);
 }
 
 void CreatureAI::AddDeathListener(DeathListener listener) {
@@ -201,7 +201,8 @@ void CreatureAI::RunDeadState(engine::Transform* attacker, int ragdollForce) {
     const engine::Ref<CreatureAI> self(this);
 
     // 1. The game's hook, before anything of ours. A copy, in case it installs another hook.
-    if (const DeadStateHook hook = InstalledHook()) {
+    const CreatureSettings* settings = WorldServices().Find<CreatureSettings>();
+    if (const DeadStateHook hook = settings ? settings->deadStateHook : DeadStateHook{}) {
         hook(*this, GetObject());
         if (!self) return;
     }

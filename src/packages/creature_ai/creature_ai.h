@@ -30,6 +30,7 @@
 #include "engine/core/routine.h"
 
 namespace engine {
+class World;
 class Transform;
 class SceneObject;
 }  // namespace engine
@@ -53,9 +54,10 @@ public:
     DeathType deathType = DeathType::Ragdoll;
 
     // The game's hook at the start of every creature's dead-state handling: one for all
-    // creatures, kept until replaced (an empty hook removes it).
+    // creatures of `world`, kept (in the world's services) until replaced or the world ends; an
+    // empty hook removes it.
     using DeadStateHook = std::function<void(CreatureAI& creature, engine::SceneObject& object)>;
-    static void SetDeadStateHook(DeadStateHook hook);
+    static void SetDeadStateHook(engine::World& world, DeadStateHook hook);
 
     // Applies `amount` of damage; at 0 or below the dead-state handling runs (once).
     // `attacker` (may be null) and `ragdollForce` fling a ragdoll away from the attacker.

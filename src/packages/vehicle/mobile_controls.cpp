@@ -185,14 +185,14 @@ void MobileControls::Build() {
 }
 
 void MobileControls::OnEnable() {
-    ShowScheme(VehicleController::GetMobileController());
+    ShowScheme(VehicleController::GetMobileController(GetWorld()));
 }
 
 void MobileControls::OnDisable() {
     ReleaseAll();
     Draw();
     controls_ = {};
-    VehicleController::ClearScreenControls();
+    VehicleController::ClearScreenControls(GetWorld());
 }
 
 void MobileControls::ShowScheme(MobileController scheme) {
@@ -269,7 +269,7 @@ bool MobileControls::PartOf(const SceneObject* object, PartId& part) const {
 // ----- Each frame --------------------------------------------------------------------------------
 
 void MobileControls::Update() {
-    const MobileController scheme = VehicleController::GetMobileController();
+    const MobileController scheme = VehicleController::GetMobileController(GetWorld());
     if (scheme != shown_) ShowScheme(scheme);
 
     engine::Input& input = Service<engine::Input>();
@@ -283,7 +283,7 @@ void MobileControls::Update() {
     TakeNewPointers(input, pointerCount);
     Work(GetWorld().GetTime().UnscaledDeltaTime());
     Draw();
-    VehicleController::SetScreenControls(controls_);
+    VehicleController::SetScreenControls(GetWorld(), controls_);
 }
 
 int MobileControls::GatherPointers(const engine::Input& input) {

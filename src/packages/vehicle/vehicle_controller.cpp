@@ -13,16 +13,12 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "packages/vehicle/vehicle_settings.h"
 #include "packages/vehicle/wheel_raycaster.h"
 
 namespace vehicle {
 
 namespace {
-
-// The package's setting; a process-wide value in the registry, so tests and scripts start
-// each run from the default.
-MobileController mobileControllerSetting = MobileController::TouchScreen;
-ScreenControls screenControls;
 
 constexpr float kMetresPerSecondToKmh = 3.6f;
 constexpr float kGravity = 9.81f;
@@ -179,6 +175,7 @@ void VehicleController::FixedUpdate() {
     DriveInput input = driveInput_;
     if (!hasDriveInput_) {
         engine::Input& controls = Service<engine::Input>();
+        const ScreenControls& screenControls = VehicleSettings::Read(GetWorld()).screenControls;
         input.steer = Stronger(controls.GetAxis("Horizontal"), screenControls.steer);
         input.throttle = Stronger(controls.GetAxis("Vertical"), screenControls.throttle);
         input.brake = controls.GetButton("Jump") || screenControls.brake;
@@ -299,30 +296,47 @@ void VehicleController::ClearDriveInput() {
 
 // ----- The mobile control scheme -----------------------------------------------------------------
 
-void VehicleController::SetMobileController(MobileController mode) {
+VehicleSettings& VehicleSettings::Of(engine::World& world) {
+    return world.GetServices().FindOrEmplace<VehicleSettings>();
+}
+
+const VehicleSettings& VehicleSettings::Read(const engine::World& world) {
+    static const VehicleSettings defaults;
+    const VehicleSettings* settings = world.GetServices().Find<VehicleSettings>();
+    return settings ? *settings : defaults;
+}
+
+bool VehicleController::TrySetMobileController(engine::World& world, MobileController mode) {
     const int value = static_cast<int>(mode);
+    VehicleSettings& settings = VehicleSettings::Of(world);
     if (value < static_cast<int>(MobileController::TouchScreen) ||
         value > static_cast<int>(MobileController::Joystick)) {
         engine::Log::Warning(
             fmt::format("vehicle: mobile control scheme {} does not exist (0 to 3); keeping {}",
-                        value, static_cast<int>(mobileControllerSetting)));
-        return;
+                        value, static_cast<int>(settings.mobileController)));
+        return false;
     }
-    mobileControllerSetting = mode;
+    settings.mobileController = mode;
+    return true;
 }
 
-MobileController VehicleController::GetMobileController() {
-    return mobileControllerSetting;
+void VehicleController::SetMobileController(engine::World& world, MobileController mode) {
+    TrySetMobileController(world, mode);
 }
 
-void VehicleController::SetScreenControls(const ScreenControls& controls) {
-    screenControls.steer = std::isfinite(controls.steer) ? controls.steer : 0.0f;
-    screenControls.throttle = std::isfinite(controls.throttle) ? controls.throttle : 0.0f;
-    screenControls.brake = controls.brake;
+MobileController VehicleController::GetMobileController(const engine::World& world) {
+    return VehicleSettings::Read(world).mobileController;
 }
 
-ScreenControls VehicleController::GetScreenControls() {
-    return screenControls;
+void VehicleController::SetScreenControls(engine::World& world, const ScreenControls& controls) {
+    ScreenControls& kept = VehicleSettings::Of(world).screenControls;
+    kept.steer = std::isfinite(controls.steer) ? controls.steer : 0.0f;
+    kept.throttle = std::isfinite(controls.throttle) ? controls.throttle : 0.0f;
+    kept.brake = controls.brake;
+}
+
+ScreenControls VehicleController::GetScreenControls(const engine::World& world) {
+    return VehicleSettings::Read(world).screenControls;
 }
 
 HS_REGISTER_TYPE(VehicleController) {
@@ -343,7 +357,8 @@ HS_REGISTER_TYPE(VehicleController) {
     type.Field("maxSpeed", &VehicleController::maxSpeed);
     type.Field("maxReverseSpeed", &VehicleController::maxReverseSpeed);
     type.Method("ClearDriveInput", &VehicleController::ClearDriveInput);
-    type.Static("mobileController", &mobileControllerSetting);
+    type.WorldValue("mobileController", &VehicleController::GetMobileController,
+                    &VehicleController::TrySetMobileController);
 }
 
 }  // namespace vehicle

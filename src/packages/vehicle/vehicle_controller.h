@@ -38,6 +38,7 @@
 namespace engine {
 class Rigidbody;
 class PhysicsWorld;
+class World;
 }  // namespace engine
 
 namespace vehicle {
@@ -111,16 +112,18 @@ public:
     bool HasDriveInput() const { return hasDriveInput_; }
 
     // The package's setting: the scheme the on-screen controls use (0 to 3). A value outside the
-    // four schemes is refused with a warning and the setting stays. Process-wide; the automation
+    // four schemes is refused with a warning and the setting stays (TrySetMobileController says
+    // whether it was taken). Kept in the world's VehicleSettings for the run; the automation
     // names it VehicleController.mobileController. MobileControls draws the scheme in force.
-    static void SetMobileController(MobileController mode);
-    static MobileController GetMobileController();
+    static void SetMobileController(engine::World& world, MobileController mode);
+    static bool TrySetMobileController(engine::World& world, MobileController mode);
+    static MobileController GetMobileController(const engine::World& world);
 
-    // The on-screen controls' wishes, process-wide like the axes (there is one pair of thumbs),
-    // read by every controller at each fixed step until changed or cleared.
-    static void SetScreenControls(const ScreenControls& controls);
-    static void ClearScreenControls() { SetScreenControls({}); }
-    static ScreenControls GetScreenControls();
+    // The on-screen controls' wishes, one set per world like the axes (there is one pair of
+    // thumbs), read by every controller at each fixed step until changed or cleared.
+    static void SetScreenControls(engine::World& world, const ScreenControls& controls);
+    static void ClearScreenControls(engine::World& world) { SetScreenControls(world, {}); }
+    static ScreenControls GetScreenControls(const engine::World& world);
 
     // Lifecycle.
     void OnEnable() override;

@@ -121,9 +121,9 @@ TEST_F(RegistryTest, ProcessWideValuesAreReadWrittenAndResetByName) {
     const engine::StaticInfo* s = type->FindStatic("sharedCount");
     ASSERT_NE(s, nullptr);
     std::string error;
-    ASSERT_TRUE(s->fromText("12", error));
+    ASSERT_TRUE(s->fromText(World(), "12", error));
     EXPECT_EQ(Probe::sharedCount, 12);
-    EXPECT_EQ(s->toText(), "12");
+    EXPECT_EQ(s->toText(World()), "12");
     engine::Registry::Instance().ResetStatics();
     EXPECT_EQ(Probe::sharedCount, 0);
 }

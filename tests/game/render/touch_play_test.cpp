@@ -52,7 +52,7 @@ TEST_F(TouchPlayTest, AThumbOnTheGasDrivesAnotherFingerTapsPauseAndAClickResumes
     Frames(2);
     EXPECT_TRUE(game::InGamelevleGreen::isGameStopped) << "the tap paused the game";
     EXPECT_FALSE(controls->GetObject().ActiveInHierarchy()) << "the controls hid with the HUD";
-    EXPECT_EQ(vehicle::VehicleController::GetScreenControls().throttle, 0.0f)
+    EXPECT_EQ(vehicle::VehicleController::GetScreenControls(World()).throttle, 0.0f)
         << "and let go of the car though the thumb still holds";
 
     // The mouse clicks Resume on the pause dialog.

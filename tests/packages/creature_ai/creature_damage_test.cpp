@@ -67,7 +67,7 @@ TEST_F(CreatureDamageTest, HookRunsOnceAndFirstWithTheCreatureAndItsObject) {
         ASSERT_GE(creature.Agent(), 0);
         std::vector<std::string> order;
         int hookCalls = 0;
-        CreatureAI::SetDeadStateHook([&](CreatureAI& dying, engine::SceneObject& object) {
+        CreatureAI::SetDeadStateHook(World(), [&](CreatureAI& dying, engine::SceneObject& object) {
             ++hookCalls;
             order.push_back("hook");
             EXPECT_EQ(&dying, &creature) << label;
@@ -92,7 +92,7 @@ TEST_F(CreatureDamageTest, HookThatStrikesAgainDoesNotRunTwice) {
     AddGround();
     CreatureAI& creature = AddCreature(engine::Vector3(0.0f));
     int hookCalls = 0;
-    CreatureAI::SetDeadStateHook([&](CreatureAI& dying, engine::SceneObject&) {
+    CreatureAI::SetDeadStateHook(World(), [&](CreatureAI& dying, engine::SceneObject&) {
         ++hookCalls;
         dying.Damage(500, TargetType::Player, nullptr, 200);
     });

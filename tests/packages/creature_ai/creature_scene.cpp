@@ -7,16 +7,6 @@
 
 namespace test {
 
-void CreatureTest::SetUp() {
-    EngineTest::SetUp();
-    creature_ai::CreatureAI::SetDeadStateHook(nullptr);
-}
-
-void CreatureTest::TearDown() {
-    creature_ai::CreatureAI::SetDeadStateHook(nullptr);
-    EngineTest::TearDown();
-}
-
 engine::SceneObject& CreatureTest::AddBox(const char* name, engine::Vector3 center,
                                           engine::Vector3 size, float yawDegrees) {
     engine::SceneObject& box = World().CreateObject(name, World().ActiveSceneId());

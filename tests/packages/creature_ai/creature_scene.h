@@ -14,9 +14,6 @@ namespace test {
 
 class CreatureTest : public EngineTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // A static box of `size` centred at `center`, turned by `yawDegrees` about y.
     engine::SceneObject& AddBox(const char* name, engine::Vector3 center, engine::Vector3 size,
                                 float yawDegrees = 0.0f);

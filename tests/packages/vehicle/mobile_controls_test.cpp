@@ -47,7 +47,7 @@ protected:
     }
 
     void Scheme(MobileController scheme) {
-        VehicleController::SetMobileController(scheme);
+        VehicleController::SetMobileController(World(), scheme);
         Frames(1);
     }
 
@@ -143,7 +143,7 @@ TEST_F(MobileControlsTest, TwoThumbsDriveTheCarWithThePedalAndTheArrows) {
     EXPECT_EQ(Asked().throttle, -1.0f);
     Up(1, CentreOf("Brake"));
     EXPECT_EQ(Asked().throttle, 0.0f);
-    EXPECT_EQ(VehicleController::GetScreenControls().throttle, 0.0f);
+    EXPECT_EQ(VehicleController::GetScreenControls(World()).throttle, 0.0f);
 }
 
 TEST_F(MobileControlsTest, FingersThatMissThePartsOrLandOnADialogAreLeftAlone) {
@@ -247,11 +247,11 @@ TEST_F(MobileControlsTest, WithoutFingersTheMouseWorksThePartsAndDisablingLetsGo
     engine->Scripted().PointerButton(0, true);
     Frames(1);
     EXPECT_EQ(Asked().throttle, 1.0f);
-    EXPECT_EQ(VehicleController::GetScreenControls().throttle, 1.0f);
+    EXPECT_EQ(VehicleController::GetScreenControls(World()).throttle, 1.0f);
 
     controls->SetEnabled(false);
     Frames(1);
-    EXPECT_EQ(VehicleController::GetScreenControls().throttle, 0.0f);
+    EXPECT_EQ(VehicleController::GetScreenControls(World()).throttle, 0.0f);
     EXPECT_EQ(controls->Part("Gas")->GetComponent<engine::Image>()->color.a, controls->opacity)
         << "no part is left looking held";
 }

@@ -190,7 +190,7 @@ TEST_F(VehicleControllerTest, ScreenControlsJoinTheAxesAndTheStrongerOfTheTwoWin
     VehicleController& car = BuildCar();
     Settle();
     // The thumb holds the gas while the keyboard steers.
-    VehicleController::SetScreenControls({.steer = 0.0f, .throttle = 1.0f});
+    VehicleController::SetScreenControls(World(), {.steer = 0.0f, .throttle = 1.0f});
     HoldAxes(1.0f, 0.0f);
     Run(2.0);
     EXPECT_GT(car.ForwardSpeed(), 10.0f);
@@ -198,22 +198,22 @@ TEST_F(VehicleControllerTest, ScreenControlsJoinTheAxesAndTheStrongerOfTheTwoWin
 
     // The keyboard pulls back harder than the thumb pushes: the car brakes.
     const float before = car.ForwardSpeed();
-    VehicleController::SetScreenControls({.steer = 0.0f, .throttle = 0.5f});
+    VehicleController::SetScreenControls(World(), {.steer = 0.0f, .throttle = 0.5f});
     HoldAxes(0.0f, -1.0f);
     Run(1.0);
     EXPECT_LT(car.ForwardSpeed(), before - 10.0f);
 
     // The screen's handbrake holds against the keyboard's throttle.
-    VehicleController::SetScreenControls({.steer = 0.0f, .throttle = 0.0f, .brake = true});
+    VehicleController::SetScreenControls(World(), {.steer = 0.0f, .throttle = 0.0f, .brake = true});
     HoldAxes(0.0f, 1.0f);
     Run(3.0);
     EXPECT_LT(car.CurrentSpeed(), 0.5f);
 
     // Not a number from the screen reads as nothing pushed.
-    VehicleController::SetScreenControls({.steer = std::nanf(""), .throttle = INFINITY});
-    EXPECT_EQ(VehicleController::GetScreenControls().steer, 0.0f);
-    EXPECT_EQ(VehicleController::GetScreenControls().throttle, 0.0f);
-    VehicleController::ClearScreenControls();
+    VehicleController::SetScreenControls(World(), {.steer = std::nanf(""), .throttle = INFINITY});
+    EXPECT_EQ(VehicleController::GetScreenControls(World()).steer, 0.0f);
+    EXPECT_EQ(VehicleController::GetScreenControls(World()).throttle, 0.0f);
+    VehicleController::ClearScreenControls(World());
 }
 
 TEST_F(VehicleControllerTest, NonFiniteDriveInputIsTreatedAsNeutral) {
@@ -295,21 +295,22 @@ TEST_F(VehicleControllerTest, WithoutARigidbodyItSaysSoAndDoesNotDrive) {
 // ------------------------------------------------------------------
 
 TEST_F(VehicleControllerTest, MobileControllerKeepsEachSchemeAndRefusesOthers) {
-    EXPECT_EQ(VehicleController::GetMobileController(), MobileController::TouchScreen);
+    EXPECT_EQ(VehicleController::GetMobileController(World()), MobileController::TouchScreen);
     const engine::StaticInfo* setting =
         engine::Registry::Instance().Find("VehicleController")->FindStatic("mobileController");
     ASSERT_NE(setting, nullptr);
 
     for (int value : {1, 2, 3, 0}) {
-        VehicleController::SetMobileController(static_cast<MobileController>(value));
-        EXPECT_EQ(static_cast<int>(VehicleController::GetMobileController()), value);
-        EXPECT_EQ(setting->toText(), std::to_string(value)) << "scripts read the same setting";
+        VehicleController::SetMobileController(World(), static_cast<MobileController>(value));
+        EXPECT_EQ(static_cast<int>(VehicleController::GetMobileController(World())), value);
+        EXPECT_EQ(setting->toText(World()), std::to_string(value))
+            << "scripts read the same setting";
     }
 
-    VehicleController::SetMobileController(MobileController::SteeringWheel);
+    VehicleController::SetMobileController(World(), MobileController::SteeringWheel);
     for (int bad : {4, -1}) {
-        VehicleController::SetMobileController(static_cast<MobileController>(bad));
-        EXPECT_EQ(VehicleController::GetMobileController(), MobileController::SteeringWheel);
+        VehicleController::SetMobileController(World(), static_cast<MobileController>(bad));
+        EXPECT_EQ(VehicleController::GetMobileController(World()), MobileController::SteeringWheel);
     }
     EXPECT_EQ(engine::Log::Count("mobile control scheme"), 2u);
 }

@@ -9,7 +9,6 @@ namespace vehicle_test {
 
 void VehicleScene::SetUp() {
     EngineTest::SetUp();
-    vehicle::VehicleController::ClearScreenControls();  // a failed test may have left thumbs on
     BuildBlock("Ground", {0.0f, -0.5f, 0.0f}, {200.0f, 1.0f, 200.0f});
 }
 
