@@ -13,6 +13,7 @@
 #include "engine/automation/extensions.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/services_all.h"
 #include "engine/runtime/windowed_runner.h"
@@ -37,6 +38,12 @@ std::filesystem::path FindAssets(const std::string& flag) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Two types registered under one name would make scene files ambiguous: the build is broken.
+    if (!engine::Registry::Instance().Problems().empty()) {
+        for (const auto& p : engine::Registry::Instance().Problems())
+            std::cerr << "hordesmash: " << p << "\n";
+        return kExitBadInput;
+    }
     engine::CommandLine options;
     std::string error;
     if (!engine::ParseCommandLine({argv + 1, argv + argc}, options, error)) {

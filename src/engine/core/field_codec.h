@@ -4,6 +4,10 @@
 //
 // Text forms: bool "true"/"false"; ints in decimal; floats in the shortest text that reads back
 // the same; vectors "x y z"; refs the object's path (or "null"); arrays "[a, b, c]".
+//
+// Scene data reaches the codecs as JSON values, but only through the readers in `detail` below
+// (defined in field_codec.cpp): the JSON library's own header stays out of every file that
+// registers a type.
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +17,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/load_context.h"
 #include "engine/core/math.h"
@@ -44,6 +48,23 @@ std::string RecordToText(const TypeInfo& type, const void* record);
 bool ComponentRefFromJson(const Json& j, std::string_view defaultType, Component*& out,
                           LoadContext& ctx, std::string& error);
 std::string_view TypeNameOf(const TypeInfo* type);
+
+// Readers of one JSON value each: true with the value in `out`, or false with `error` saying
+// what was expected and what was found.
+bool IsNull(const Json& j);
+bool ReadBool(const Json& j, bool& out, std::string& error);
+bool ReadInt32(const Json& j, std::int32_t& out, std::string& error);
+bool ReadFloat(const Json& j, float& out, std::string& error);
+bool ReadString(const Json& j, std::string& out, std::string& error);
+// An array of exactly `count` numbers.
+bool ReadFloats(const Json& j, float* out, int count, std::string& error);
+// {"ref": "..."} resolved through the context (null in the validation pass).
+bool ReadObjectRef(const Json& j, LoadContext& ctx, SceneObject*& out, std::string& error);
+// {"prefab": "name"}.
+bool ReadTemplate(const Json& j, LoadContext& ctx, ObjectTemplate& out, std::string& error);
+// An array: its size, and element `i` of it.
+bool ReadArraySize(const Json& j, std::size_t& size, std::string& error);
+const Json& ArrayElement(const Json& j, std::size_t i);
 }  // namespace detail
 
 template <class T, class Enable = void>
@@ -53,10 +74,7 @@ template <>
 struct FieldCodec<bool> {
     static constexpr const char* kName = "bool";
     static bool FromJson(bool& out, const Json& j, LoadContext&, std::string& error) {
-        if (!j.is_boolean())
-            return error = "expected true or false, got " + detail::JsonKind(j), false;
-        out = j.get<bool>();
-        return true;
+        return detail::ReadBool(j, out, error);
     }
     static std::string ToText(bool v) { return v ? "true" : "false"; }
     static bool FromText(bool& out, std::string_view text, std::string& error) {
@@ -69,11 +87,7 @@ template <>
 struct FieldCodec<std::int32_t> {
     static constexpr const char* kName = "int";
     static bool FromJson(std::int32_t& out, const Json& j, LoadContext&, std::string& error) {
-        if (j.is_number_integer()) {
-            const auto v = j.get<std::int64_t>();
-            if (v >= INT32_MIN && v <= INT32_MAX) return out = static_cast<std::int32_t>(v), true;
-        }
-        return error = "expected a 32-bit whole number, got " + detail::JsonKind(j), false;
+        return detail::ReadInt32(j, out, error);
     }
     static std::string ToText(std::int32_t v) { return std::to_string(v); }
     static bool FromText(std::int32_t& out, std::string_view text, std::string& error) {
@@ -86,9 +100,7 @@ template <>
 struct FieldCodec<float> {
     static constexpr const char* kName = "float";
     static bool FromJson(float& out, const Json& j, LoadContext&, std::string& error) {
-        if (!j.is_number()) return error = "expected a number, got " + detail::JsonKind(j), false;
-        out = j.get<float>();
-        return true;
+        return detail::ReadFloat(j, out, error);
     }
     static std::string ToText(float v) { return detail::FloatText(v); }
     static bool FromText(float& out, std::string_view text, std::string& error) {
@@ -101,9 +113,7 @@ template <>
 struct FieldCodec<std::string> {
     static constexpr const char* kName = "string";
     static bool FromJson(std::string& out, const Json& j, LoadContext&, std::string& error) {
-        if (!j.is_string()) return error = "expected a string, got " + detail::JsonKind(j), false;
-        out = j.get<std::string>();
-        return true;
+        return detail::ReadString(j, out, error);
     }
     static std::string ToText(const std::string& v) { return v; }
     static bool FromText(std::string& out, std::string_view text, std::string&) {
@@ -136,13 +146,10 @@ template <int N>
 struct VectorCodec {
     using V = glm::vec<N, float, glm::defaultp>;
     static bool FromJson(V& out, const Json& j, LoadContext&, std::string& error) {
-        if (!j.is_array() || j.size() != N) {
-            return error = "expected an array of " + std::to_string(N) + " numbers", false;
-        }
-        for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) return error = "expected numbers in the array", false;
-            out[i] = j[i].get<float>();
-        }
+        float values[N];
+        if (!detail::ReadFloats(j, values, N, error)) return false;
+        for (int i = 0; i < N; ++i)
+            out[i] = values[i];
         return true;
     }
     static std::string ToText(const V& v) {
@@ -190,12 +197,8 @@ struct FieldCodec<Ref<SceneObject>> {
     static constexpr const char* kName = "object";
     static bool FromJson(Ref<SceneObject>& out, const Json& j, LoadContext& ctx,
                          std::string& error) {
-        if (j.is_null()) return out.Reset(), true;
-        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
-            return error = R"(expected {"ref": "object id"} or null)", false;
-        }
         SceneObject* object = nullptr;
-        if (!ctx.ResolveObject(j["ref"].get<std::string>(), object, error)) return false;
+        if (!detail::ReadObjectRef(j, ctx, object, error)) return false;
         out = object;
         return true;
     }
@@ -216,7 +219,7 @@ template <class C>
 struct FieldCodec<Ref<C>, std::enable_if_t<!std::is_same_v<C, SceneObject>>> {
     static constexpr const char* kName = "component";
     static bool FromJson(Ref<C>& out, const Json& j, LoadContext& ctx, std::string& error) {
-        if (j.is_null()) return out.Reset(), true;
+        if (detail::IsNull(j)) return out.Reset(), true;
         Component* component = nullptr;
         if (!detail::ComponentRefFromJson(j, detail::TypeNameOf(FindTypeInfo<C>()), component, ctx,
                                           error)) {
@@ -252,14 +255,7 @@ template <>
 struct FieldCodec<ObjectTemplate> {
     static constexpr const char* kName = "template";
     static bool FromJson(ObjectTemplate& out, const Json& j, LoadContext& ctx, std::string& error) {
-        if (j.is_null()) return out = {}, true;
-        if (!j.is_object() || !j.contains("prefab") || !j["prefab"].is_string()) {
-            return error = R"(expected {"prefab": "name"} or null)", false;
-        }
-        std::shared_ptr<const TemplateData> data;
-        if (!ctx.ResolveTemplate(j["prefab"].get<std::string>(), data, error)) return false;
-        out = ObjectTemplate(std::move(data));
-        return true;
+        return detail::ReadTemplate(j, ctx, out, error);
     }
     static std::string ToText(const ObjectTemplate& t) { return t ? t.Name() : "null"; }
     static bool FromText(ObjectTemplate&, std::string_view, std::string& error) {
@@ -292,10 +288,11 @@ template <class T>
 struct FieldCodec<std::vector<T>> {
     static constexpr const char* kName = "array";
     static bool FromJson(std::vector<T>& out, const Json& j, LoadContext& ctx, std::string& error) {
-        if (!j.is_array()) return error = "expected an array, got " + detail::JsonKind(j), false;
-        std::vector<T> values(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<T>::FromJson(values[i], j[i], ctx, error)) {
+        std::size_t size = 0;
+        if (!detail::ReadArraySize(j, size, error)) return false;
+        std::vector<T> values(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (!FieldCodec<T>::FromJson(values[i], detail::ArrayElement(j, i), ctx, error)) {
                 error = "element " + std::to_string(i) + ": " + error;
                 return false;
             }

@@ -4,7 +4,6 @@
 // validation (off the main thread, no objects exist yet: `target` pointers are null and only
 // checks are made) and application (objects exist; references resolve to them).
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,7 +11,7 @@ namespace engine {
 
 class SceneObject;
 class Component;
-struct TemplateData;
+class ObjectTemplate;
 
 class LoadContext {
 public:
@@ -28,7 +27,7 @@ public:
     virtual bool ResolveComponent(std::string_view id, std::string_view typeName, Component*& out,
                                   std::string& error) = 0;
     // A template by name, loaded (and cached) on first use.
-    virtual bool ResolveTemplate(std::string_view name, std::shared_ptr<const TemplateData>& out,
+    virtual bool ResolveTemplate(std::string_view name, ObjectTemplate& out,
                                  std::string& error) = 0;
 };
 

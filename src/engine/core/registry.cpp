@@ -1,26 +1,50 @@
 #include "engine/core/registry.h"
 
+#include <cxxabi.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace engine {
+namespace {
+
+std::string DemangledName(std::type_index type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return name;
+}
+
+}  // namespace
 
 Registry& Registry::Instance() {
     static Registry registry;
     return registry;
 }
 
-TypeInfo& Registry::Add(std::string name, std::type_index type) {
+TypeInfo* Registry::Add(std::string name, std::type_index type) {
+    if (const TypeInfo* taken = Find(name)) {
+        std::string problem =
+            fmt::format("the type name \"{}\" is taken by {}; {} cannot be registered under it too",
+                        name, DemangledName(taken->cppType), DemangledName(type));
+        std::fprintf(stderr, "registry: %s\n", problem.c_str());
+        problems_.push_back(std::move(problem));
+        return nullptr;
+    }
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->cppType = type;
     types_.push_back(std::move(info));
-    return *types_.back();
+    return types_.back().get();
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {

@@ -97,22 +97,32 @@ class TypeBuilder;
 
 class Registry {
 public:
+    // The program's registry, which HS_REGISTER_TYPE fills before main runs.
     static Registry& Instance();
+    // A registry of its own (for tests of the registry itself).
+    Registry() = default;
 
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return types_; }
 
-    // Describes T under `name`; `describe` adds its fields, methods and statics.
+    // Describes T under `name`; `describe` adds its fields, methods and statics. A name already
+    // taken by another type is refused: nothing is added, false is returned and the problem,
+    // naming both C++ types, is kept in Problems() (and written to stderr, since registration
+    // runs before the log is set up).
     template <class T>
     bool Register(std::string name, void (*describe)(TypeBuilder<T>&));
+    // What registration refused, one line each; the program refuses to start while any is here.
+    const std::vector<std::string>& Problems() const { return problems_; }
 
     // Puts every process-wide value back to its starting value (a new process, for tests).
     void ResetStatics() const;
 
 private:
-    TypeInfo& Add(std::string name, std::type_index type);
+    // The new entry, or null (with the problem kept) when the name is taken.
+    TypeInfo* Add(std::string name, std::type_index type);
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::vector<std::string> problems_;
 };
 
 template <class T>
@@ -163,7 +173,9 @@ void ReportArgumentMismatch(const Component& target, ArgKind wanted);
 
 template <class T>
 bool Registry::Register(std::string name, void (*describe)(TypeBuilder<T>&)) {
-    TypeInfo& info = Add(std::move(name), std::type_index(typeid(T)));
+    TypeInfo* added = Add(std::move(name), std::type_index(typeid(T)));
+    if (!added) return false;
+    TypeInfo& info = *added;
     if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>) {
         info.create = [] { return std::unique_ptr<Component>(new T()); };
     }

@@ -18,9 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/scene_data.h"
 
 namespace engine {
+
+struct TemplateData;
 
 struct BuildEntry {
     std::string name;

@@ -49,12 +49,14 @@ public:
         return true;
     }
 
-    bool ResolveTemplate(std::string_view name, std::shared_ptr<const TemplateData>& out,
+    bool ResolveTemplate(std::string_view name, ObjectTemplate& out,
                          std::string& error) override {
         // Checking the data loaded every template it names, so this is a lookup in the cache.
-        out = assets_ ? assets_->LoadTemplate(name, error) : nullptr;
-        if (!assets_) error = "this world has no asset store";
-        return out != nullptr;
+        if (!assets_) return error = "this world has no asset store", false;
+        auto data = assets_->LoadTemplate(name, error);
+        if (!data) return false;
+        out = ObjectTemplate(std::move(data), std::string(name));
+        return true;
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/load_context.h"
+#include "engine/core/object_template.h"
 #include "engine/core/registry.h"
 #include "engine/scene/asset_store.h"
 
@@ -51,10 +52,12 @@ public:
         return false;
     }
 
-    bool ResolveTemplate(std::string_view name, std::shared_ptr<const TemplateData>& out,
+    bool ResolveTemplate(std::string_view name, ObjectTemplate& out,
                          std::string& error) override {
-        out = assets_.LoadTemplate(name, error);
-        return out != nullptr;
+        auto data = assets_.LoadTemplate(name, error);
+        if (!data) return false;
+        out = ObjectTemplate(std::move(data), std::string(name));
+        return true;
     }
 
 private:

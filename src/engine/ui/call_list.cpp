@@ -1,6 +1,7 @@
 #include "engine/ui/call_list.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"

@@ -128,5 +128,40 @@ TEST_F(RegistryTest, ProcessWideValuesAreReadWrittenAndResetByName) {
     EXPECT_EQ(Probe::sharedCount, 0);
 }
 
+namespace first {
+struct Thing : engine::Component {
+    float size = 1.0f;
+};
+}  // namespace first
+namespace second {
+struct Thing : engine::Component {
+    int count = 0;
+};
+}  // namespace second
+
+TEST(RegistryNamesTest, ASecondTypeUnderATakenNameIsRefusedNamingBoth) {
+    engine::Registry registry;
+    EXPECT_TRUE(registry.Register<first::Thing>("Thing", [](engine::TypeBuilder<first::Thing>& t) {
+        t.Field("size", &first::Thing::size);
+    }));
+    EXPECT_FALSE(registry.Register<second::Thing>(
+        "Thing",
+        [](engine::TypeBuilder<second::Thing>& t) { t.Field("count", &second::Thing::count); }));
+    ASSERT_EQ(registry.Types().size(), 1u);
+    const engine::TypeInfo* kept = registry.Find("Thing");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept->FindField("size"), nullptr) << "the first keeps the name";
+    EXPECT_EQ(kept->FindField("count"), nullptr);
+    ASSERT_EQ(registry.Problems().size(), 1u);
+    EXPECT_THAT(registry.Problems()[0],
+                ::testing::HasSubstr("test::(anonymous namespace)::first::Thing"));
+    EXPECT_THAT(registry.Problems()[0],
+                ::testing::HasSubstr("test::(anonymous namespace)::second::Thing"));
+}
+
+TEST(RegistryNamesTest, TheProgramsTypesHaveNamesOfTheirOwn) {
+    EXPECT_THAT(engine::Registry::Instance().Problems(), ::testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace test
