@@ -24,6 +24,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui_render/interface.h"
 
 namespace engine::automation {
 namespace {
@@ -336,7 +337,10 @@ int ScriptRunner::Run(const Script& script) {
             continue;
         }
         std::string error;
-        if (!Execute(command, error)) {
+        const bool done = Execute(command, error);
+        // The command may have changed what the interface shows, between frames.
+        engine_.Interface().Invalidate();
+        if (!done) {
             out_ << fmt::format("{}:{}: {}\n    {}\n", script.file, command.line, error,
                                 command.lineText);
             return 1;
@@ -459,32 +463,24 @@ bool ScriptRunner::Execute(const Command& command, std::string& error) {
                 return true;
             },
             [&](const cmd::Click& c) {
+                // A press at the button's centre, through the same hit test as a finger: what
+                // covers the button there takes the press, and the line fails.
                 SceneObject* o = findActive(c.path, "click");
-                if (!o) return false;
-                Button* button = o->GetComponent<Button>();
-                if (!button)
-                    return error = fmt::format("click: \"{}\" has no Button", c.path), false;
-                if (!button->Click()) {
-                    Log::Info(
-                        fmt::format("click: \"{}\" is not interactable; nothing happened", c.path));
-                }
-                return true;
+                return o && engine.Interface().Press(*o, Interface::PressKind::Click, error);
             },
             [&](const cmd::Toggle& c) {
                 SceneObject* o = findActive(c.path, "toggle");
-                if (!o) return false;
+                if (!o || !engine.Interface().Press(*o, Interface::PressKind::Toggle, error))
+                    return false;
                 auto* toggle = o->GetComponent<engine::Toggle>();
-                if (!toggle)
-                    return error = fmt::format("toggle: \"{}\" has no Toggle", c.path), false;
-                toggle->SetIsOn(c.on);
+                if (toggle->interactable) toggle->SetIsOn(c.on);
                 return true;
             },
             [&](const cmd::Drag& c) {
                 SceneObject* o = findActive(c.path, "drag");
-                if (!o) return false;
+                if (!o || !engine.Interface().Press(*o, Interface::PressKind::Drag, error))
+                    return false;
                 auto* scroll = o->GetComponent<ScrollRect>();
-                if (!scroll)
-                    return error = fmt::format("drag: \"{}\" has no ScrollRect", c.path), false;
                 if (c.begin) {
                     scroll->BeginDrag();
                 } else {

@@ -46,6 +46,19 @@ FrameLoop::SystemId FrameLoop::Add(FramePhase phase, std::string name, System sy
     return id;
 }
 
+FrameLoop::SystemId FrameLoop::AddFirst(FramePhase phase, std::string name, System system) {
+    const SystemId id = nextId_++;
+    Entry entry{id, phase, std::move(name), std::move(system), false};
+    if (running_ > 0) {
+        added_.push_back(std::move(entry));
+        added_.back().first = true;
+    } else {
+        auto& systems = phases_[static_cast<std::size_t>(phase)];
+        systems.insert(systems.begin(), std::move(entry));
+    }
+    return id;
+}
+
 void FrameLoop::Remove(SystemId id) {
     for (auto& systems : phases_) {
         for (Entry& e : systems) {
@@ -63,8 +76,14 @@ void FrameLoop::Settle() {
             std::erase_if(systems, [](const Entry& e) { return e.removed; });
         removals_ = false;
     }
-    for (Entry& e : added_)
-        phases_[static_cast<std::size_t>(e.phase)].push_back(std::move(e));
+    for (Entry& e : added_) {
+        auto& systems = phases_[static_cast<std::size_t>(e.phase)];
+        if (e.first) {
+            systems.insert(systems.begin(), std::move(e));
+        } else {
+            systems.push_back(std::move(e));
+        }
+    }
     added_.clear();
 }
 

@@ -61,6 +61,9 @@ public:
     using SystemId = std::uint64_t;
 
     SystemId Add(FramePhase phase, std::string name, System system);
+    // The same, ahead of the phase's other systems (a window's events before the input is
+    // polled).
+    SystemId AddFirst(FramePhase phase, std::string name, System system);
     // Unknown ids are ignored.
     void Remove(SystemId id);
 
@@ -77,6 +80,7 @@ private:
         std::string name;
         System run;
         bool removed = false;
+        bool first = false;  // added with AddFirst while a phase ran
     };
     // Applies the additions and removals asked for while systems ran.
     void Settle();

@@ -22,6 +22,7 @@ std::string SceneObject::Path() const {
 }
 
 void SceneObject::OnParentChanged() {
+    world_->BumpRevision();
     if (const Transform* parent = transform.Parent()) sceneId_ = parent->Object().sceneId_;
     world_->RefreshActive(*this);
 }

@@ -87,6 +87,7 @@ Component* World::ResolveComponent(ObjectId id) const {
 // ----- Objects ---------------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, int sceneId, Transform* parent, bool place) {
+    ++revision_;
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject& object = *owned;
     object.id_ = Allocate(objectSlots_, freeObjectSlots_, &object);
@@ -114,11 +115,13 @@ Component& SceneObject::AddComponentImpl(std::unique_ptr<Component> component,
     c.id_ = world_->Allocate(world_->componentSlots_, world_->freeComponentSlots_, &c);
     components_.push_back(std::move(component));
     world_->components_.push_back(&c);
+    world_->BumpRevision();
     if (placed_ && activeInHierarchy_) world_->Wake(c);
     return c;
 }
 
 void World::Place(const std::vector<SceneObject*>& objects) {
+    ++revision_;
     // First every flag, so that a component waking early already sees its siblings as they will
     // be; then the lifecycle, object by object.
     for (SceneObject* object : objects) {
@@ -146,6 +149,7 @@ void World::RefreshActive(SceneObject& object) {
 }
 
 void World::SetHierarchyActive(SceneObject& object, bool active) {
+    ++revision_;
     object.activeInHierarchy_ = active;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         // A callback may flip the object back; then the rest of this pass no longer applies.
@@ -196,6 +200,7 @@ void World::QueueStart(Component& c) {
 }
 
 void World::SetComponentEnabled(Component& c, bool enabled) {
+    ++revision_;
     if (c.enabled_ == enabled) return;
     c.enabled_ = enabled;
     if (!c.owner_->placed_ || !c.owner_->activeInHierarchy_ || c.destroyed_) return;
@@ -258,6 +263,7 @@ void World::UnloadScene(int sceneId) {
 }
 
 void World::DestroyNow(SceneObject& object) {
+    ++revision_;
     if (!Resolve(object.Id())) return;
     // Disable first, then destroy, as if the object had been switched off the moment before.
     if (object.activeInHierarchy_) {
@@ -281,6 +287,7 @@ void World::DestroyNow(SceneObject& object) {
 }
 
 void World::DestroyComponentNow(Component& c) {
+    ++revision_;
     if (c.destroyed_) return;
     routines_.StopAllOwnedBy(c.id_);
     invokes_.Cancel(c.id_);

@@ -6,6 +6,7 @@
 // One world runs at a time; it is reachable through World::Current() while it exists, which is
 // how handles (Ref) find their objects.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,12 @@ public:
     // The scene that new objects (instantiated templates) join; set by the scene manager.
     int ActiveSceneId() const { return activeSceneId_; }
     void SetActiveSceneId(int sceneId) { activeSceneId_ = sceneId; }
+
+    // A number that changes whenever the world's structure does: an object made, destroyed,
+    // placed, re-parented or switched on or off, a component added, enabled or disabled. Whoever
+    // keeps something derived from the structure (the interface's layout) compares it.
+    std::uint64_t Revision() const { return revision_; }
+    void BumpRevision() { ++revision_; }
 
     // ----- Finding ---------------------------------------------------------------------------
     // The first active object with this name, or at this path ("Canvas/Pause"), in creation
@@ -146,6 +153,7 @@ private:
     };
     std::vector<TimedDestroy> timedDestroys_;
     double fixedAccumulator_ = 0.0;
+    std::uint64_t revision_ = 0;
     int activeSceneId_ = 0;
     bool needsCompaction_ = false;
 };

@@ -146,6 +146,7 @@ InputBackend::~InputBackend() = default;
 
 struct Input::State {
     InputBackend* backend = nullptr;
+    bool captured = false;
 
     std::array<EdgeState, kKeyCount> keys{};
     std::array<EdgeState, kMouseButtonCount> mouseButtons{};
@@ -359,29 +360,47 @@ void Input::SetBackend(InputBackend* backend) {
 }
 
 void Input::BeginFrame() {
+    state_->captured = false;
     state_->ClearFrame();
     if (state_->backend != nullptr) state_->backend->Poll(*this);
     state_->DeriveFrame();
 }
 
+void Input::Capture() {
+    state_->captured = true;
+}
+
+bool Input::Captured() const {
+    return state_->captured;
+}
+
+namespace {
+bool IsFunctionKey(Key key) {
+    return key >= Key::F1 && key <= Key::F12;
+}
+}  // namespace
+
 bool Input::GetKey(Key key) const {
     const EdgeState* state = state_->KeyState(key);
+    if (state_->captured && !IsFunctionKey(key)) return false;
     return state != nullptr && state->held;
 }
 
 bool Input::GetKeyDown(Key key) const {
     const EdgeState* state = state_->KeyState(key);
+    if (state_->captured && !IsFunctionKey(key)) return false;
     return state != nullptr && state->down;
 }
 
 bool Input::GetKeyUp(Key key) const {
     const EdgeState* state = state_->KeyState(key);
+    if (state_->captured && !IsFunctionKey(key)) return false;
     return state != nullptr && state->up;
 }
 
 float Input::GetAxis(std::string_view name) const {
     const AxisDef* axis = state_->FindAxis(name);
-    if (axis == nullptr) return 0.0f;
+    if (axis == nullptr || state_->captured) return 0.0f;
     if (axis->overridden) return axis->overrideValue;
     switch (axis->source) {
         case AxisSource::Keys:
@@ -441,17 +460,17 @@ bool Input::HasAxis(std::string_view name) const {
 
 bool Input::GetButton(std::string_view name) const {
     const ButtonDef* button = state_->FindButton(name);
-    return button != nullptr && button->held;
+    return button != nullptr && !state_->captured && button->held;
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
     const ButtonDef* button = state_->FindButton(name);
-    return button != nullptr && button->down;
+    return button != nullptr && !state_->captured && button->down;
 }
 
 bool Input::GetButtonUp(std::string_view name) const {
     const ButtonDef* button = state_->FindButton(name);
-    return button != nullptr && button->up;
+    return button != nullptr && !state_->captured && button->up;
 }
 
 void Input::DefineButton(std::string name, std::vector<Key> keys, int mouseButton) {
@@ -493,20 +512,21 @@ glm::vec2 Input::MousePosition() const {
 
 bool Input::GetMouseButton(int button) const {
     const EdgeState* state = state_->MouseState(button);
-    return state != nullptr && state->held;
+    return state != nullptr && !state_->captured && state->held;
 }
 
 bool Input::GetMouseButtonDown(int button) const {
     const EdgeState* state = state_->MouseState(button);
-    return state != nullptr && state->down;
+    return state != nullptr && !state_->captured && state->down;
 }
 
 bool Input::GetMouseButtonUp(int button) const {
     const EdgeState* state = state_->MouseState(button);
-    return state != nullptr && state->up;
+    return state != nullptr && !state_->captured && state->up;
 }
 
 bool Input::ClaimTouch(int fingerId) {
+    if (state_->captured) return false;
     TouchSlot* slot = state_->LiveTouch(fingerId);
     if (slot == nullptr) return false;
     slot->touch.claimed = true;
@@ -514,7 +534,7 @@ bool Input::ClaimTouch(int fingerId) {
 }
 
 int Input::TouchCount() const {
-    return static_cast<int>(state_->touches.size());
+    return state_->captured ? 0 : static_cast<int>(state_->touches.size());
 }
 
 Touch Input::GetTouch(int index) const {

@@ -85,8 +85,8 @@ public:
     // The backend BeginFrame polls; not owned, and may be null (nothing is polled then). The
     // backend must outlive its use here.
     void SetBackend(InputBackend* backend);
-    // Called once at the very start of each frame: clears last frame's edges and deltas, polls
-    // the backend, then works out this frame's edges.
+    // Called once at the very start of each frame: clears last frame's edges and deltas (and a
+    // capture), polls the backend, then works out this frame's edges.
     void BeginFrame();
 
     // --- Keys ---
@@ -150,6 +150,17 @@ public:
     // lifts: the touches then read claimed, at once, so that readers later in the frame (the
     // camera's gestures, the interface's buttons) skip it. False for a finger not down.
     bool ClaimTouch(int fingerId);
+
+    // --- Capture ---
+
+    // Takes the rest of this frame's input away from the game: an overlay (a full-screen ad, a
+    // modal dialog) that holds something does this once the interface has had its events. Until
+    // the next BeginFrame every key reads up, every axis 0 (overrides included), every button
+    // and mouse button released, the mouse still and the wheel idle, and no finger is on the
+    // screen. The function keys F1 to F12 stay readable: they belong to the runner's and the
+    // debugging tools, not to the game. MousePosition keeps reporting where the pointer is.
+    void Capture();
+    bool Captured() const;
 
     // --- Feeding: backends call these, normally from Poll ---
 

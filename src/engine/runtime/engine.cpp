@@ -17,6 +17,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui_render/interface.h"
 
 namespace engine {
 namespace {
@@ -59,6 +60,7 @@ Engine::Engine(EngineSettings settings)
     world_ = std::make_unique<World>();
     scenes_ = std::make_unique<SceneManager>(*world_, *assets_);
     scenes_->SetDeterministic(settings_.headless);
+    interface_ = std::make_unique<engine::Interface>(*world_, *input_, *screen_);
 
     Services& services = world_->GetServices();
     services.Provide(loop_);
@@ -72,6 +74,7 @@ Engine::Engine(EngineSettings settings)
     services.Provide(*audio_);
     services.Provide(*audioOut_);
     services.Provide(*screen_);
+    services.Provide(*interface_);
     AddBuiltInSystems();
 }
 
@@ -79,7 +82,9 @@ Engine::~Engine() {
     // Quitting saves what the game wrote, as going to the background does.
     OnBackground();
     scenes_.reset();
+    // The world goes before the interface: its screen controls leave the interface as they go.
     world_.reset();
+    interface_.reset();
     physics_.reset();
     assets_.reset();
     Log::SetFile({});
@@ -129,6 +134,9 @@ PhysicsWorld& Engine::Physics() {
 engine::Screen& Engine::Screen() {
     return *screen_;
 }
+engine::Interface& Engine::Interface() {
+    return *interface_;
+}
 
 // The engine's own systems, one or more per phase; a window adds its drawing to the Draw phase and
 // packages add theirs where they belong (frame_loop.h lists the phases).
@@ -144,6 +152,11 @@ void Engine::AddBuiltInSystems() {
             fmt::format("network reachability is now {}", ToString(app_->InternetReachability())));
     });
 #endif
+    loop_.Add(FramePhase::Interface, "interface: pointer and fingers",
+              [this](float) { interface_->HandleEvents(); });
+    // Before any game code: from here on the game may change what the interface shows.
+    loop_.Add(FramePhase::Start, "interface: an overlay takes the input",
+              [this](float) { interface_->EndEvents(); });
     loop_.Add(FramePhase::Start, "world: Start", [&world](float) { world.RunStarts(); });
     loop_.Add(FramePhase::Fixed, "world: FixedUpdate",
               [&world](float) { world.RunFixedUpdates(); });

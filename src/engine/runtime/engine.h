@@ -34,6 +34,7 @@ class AudioListener;
 class AudioDevice;
 class PhysicsWorld;
 class Screen;
+class Interface;
 
 struct EngineSettings {
     std::filesystem::path assetsDir = "assets";
@@ -76,6 +77,7 @@ public:
     AudioDevice& AudioOut();
     PhysicsWorld& Physics();
     engine::Screen& Screen();
+    engine::Interface& Interface();
 
     // One frame of `unscaledSeconds`: every phase of the frame loop in order.
     void Step(double unscaledSeconds);
@@ -109,6 +111,7 @@ private:
     std::unique_ptr<engine::Screen> screen_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<engine::Interface> interface_;
 };
 
 }  // namespace engine

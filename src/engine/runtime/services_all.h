@@ -14,3 +14,4 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui_render/interface.h"

@@ -18,7 +18,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
 #include "engine/runtime/engine.h"
-#include "engine/ui_render/ui_pointer_input.h"
+#include "engine/ui_render/interface.h"
 #include "engine/ui_render/ui_renderer.h"
 
 namespace engine {
@@ -34,6 +34,8 @@ WindowedRunner::WindowedRunner(Engine& engine) : engine_(engine) {}
 
 WindowedRunner::~WindowedRunner() {
     if (drawSystem_) engine_.Loop().Remove(drawSystem_);
+    if (eventsSystem_) engine_.Loop().Remove(eventsSystem_);
+    if (ui_) ui_->SetPointerInput(nullptr);
     engine_.GetInput().SetBackend(&engine_.Scripted());
     engine_.Screen().SetSize(Screen::kHeadless);
     ui_.reset();
@@ -56,8 +58,7 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
     if (!renderer_) return false;
     ui_ = std::make_unique<UiRenderer>();
     if (!ui_->Init(error)) return false;
-    pointer_ = std::make_unique<UiPointerInput>();
-    ui_->SetPointerInput(pointer_.get());
+    ui_->SetPointerInput(&engine_.Interface().Pointer());
     if (interactive) {
         // Game controllers and the tilt sensor are optional: without them the keyboard, mouse
         // and touches still drive the game.
@@ -74,14 +75,17 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
     }
     engine_.Screen().SetSize(window_.Size());
     window_.SetScreenshotHandler([this] { screenshotRequested_ = true; });
+    // The window's events are the frame's input: they are collected first thing, before the
+    // input is polled, and the picture is drawn in the Draw phase.
+    eventsSystem_ = engine_.Loop().AddFirst(FramePhase::Input, "window: events",
+                                            [this](float) { PollEvents(); });
     drawSystem_ = engine_.Loop().Add(FramePhase::Draw, "window: draw", [this](float) { Draw(); });
     Log::Info(fmt::format("window open: {}×{}{}", window_.Size().x, window_.Size().y,
                           settings.offscreen ? " (hidden)" : ""));
     return true;
 }
 
-void WindowedRunner::Draw() {
-    // Events first, so that a click lands on the interface as it was drawn last.
+void WindowedRunner::PollEvents() {
     window_.PollEvents([this](const SDL_Event& event) {
         if (input_) input_->HandleEvent(event);
     });
@@ -91,19 +95,26 @@ void WindowedRunner::Draw() {
         input_->SetPixelsPerPoint(glm::vec2(size) / glm::vec2(window_.PointSize()));
     }
     engine_.Screen().SetSize(size);
-    const Input& input = engine_.GetInput();
-    if (input.GetKeyDown(Key::F3)) overlay_ = !overlay_;
-    // Taps and clicks call the interface's bound methods between frames, as buttons do.
-    pointer_->Update(engine_.GetWorld(), input, size.x, size.y);
+}
+
+void WindowedRunner::DrawLayers() {
+    // World, canvases (the overlay's last among them), then the debug box: the interface is
+    // drawn from the frame's one layout, on which the next frame's taps land.
+    const glm::ivec2 size = window_.Size();
     renderer_->Render(engine_.GetWorld(), size);
-    ui_->Draw(engine_.GetWorld(), size.x, size.y);
-    if (overlay_) {
+    ui_->Draw(engine_.Interface().Layout());
+    if (debug_) {
         const std::array<std::string, 3> lines = {
             fmt::format("{:.0f} fps", frameSeconds_ > 0 ? 1.0 / frameSeconds_ : 0.0),
             fmt::format("{:.2f} ms a frame", frameSeconds_ * 1000.0),
             fmt::format("{} draw calls", renderer_->DrawCalls() + ui_->Stats().drawCalls)};
-        ui_->DrawOverlay(lines, size.x, size.y);
+        ui_->DrawDebug(lines, size.x, size.y);
     }
+}
+
+void WindowedRunner::Draw() {
+    if (engine_.GetInput().GetKeyDown(Key::F3)) debug_ = !debug_;
+    DrawLayers();
     if (screenshotRequested_) {
         screenshotRequested_ = false;
         std::string error;
@@ -131,9 +142,9 @@ void WindowedRunner::Run(std::optional<int> frames) {
 }
 
 bool WindowedRunner::Screenshot(const std::string& path, std::string& error) {
-    const glm::ivec2 size = window_.Size();
-    renderer_->Render(engine_.GetWorld(), size);
-    ui_->Draw(engine_.GetWorld(), size.x, size.y);
+    // Between frames the automation may have changed the interface.
+    engine_.Interface().Invalidate();
+    DrawLayers();
     return SaveScreenshot(path, error);
 }
 

@@ -7,7 +7,7 @@
 //   if (!window.Open({.offscreen = false}, error)) ...;   // no display: run headless instead
 //   window.Run();                                         // until the player quits
 //
-// Keys: F11 fullscreen, F12 a screenshot in the data folder, F3 the frame-time overlay.
+// Keys: F11 fullscreen, F12 a screenshot in the data folder, F3 the frame-time box.
 
 #include <chrono>
 #include <memory>
@@ -22,7 +22,6 @@ namespace engine {
 class Engine;
 class GlRenderer;
 class UiRenderer;
-class UiPointerInput;
 class SdlInput;
 
 class WindowedRunner {
@@ -43,16 +42,18 @@ public:
     bool Screenshot(const std::string& path, std::string& error);
 
 private:
+    void PollEvents();
     void Draw();
+    void DrawLayers();
 
     Engine& engine_;
     Window window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<UiRenderer> ui_;
-    std::unique_ptr<UiPointerInput> pointer_;
     std::unique_ptr<SdlInput> input_;
+    FrameLoop::SystemId eventsSystem_ = 0;
     FrameLoop::SystemId drawSystem_ = 0;
-    bool overlay_ = false;
+    bool debug_ = false;  // the F3 frame-time box
     bool screenshotRequested_ = false;
     double frameSeconds_ = 0.0;
 };

@@ -25,13 +25,19 @@ Toggle* UiHit::Toggle() const {
 UiHit HitTester::Test(const UiLayout& layout, Vector2 point) {
     UiHit hit;
     const auto& elements = layout.Elements();
-    for (std::size_t i = elements.size(); i-- > 0;) {
+    // An overlay that holds something takes every pointer: only its own elements are looked at,
+    // and a point on none of them lands on the overlay itself.
+    const std::size_t lowest = layout.OverlayHolds() ? layout.OverlayFirst() : 0;
+    for (std::size_t i = elements.size(); i-- > lowest;) {
         const UiLayout::Element& e = elements[i];
         if (!TakesPointers(e) || !e.screen.Contains(point) || !e.clip.Contains(point)) continue;
         hit.element = &e;
         break;
     }
-    if (!hit.element) return hit;
+    if (!hit.element) {
+        hit.element = layout.TopOverlay();
+        return hit;
+    }
 
     bool answered = false;
     for (int at = static_cast<int>(hit.element - elements.data()); at >= 0;

@@ -15,6 +15,10 @@
 //
 // A press can also start a drag of the nearest scroll view above the hit element, when there is
 // one: a list of buttons is dragged by pressing on any of them and moving.
+//
+// While an overlay canvas holds something (UiLayout::OverlayHolds), only the overlay's elements
+// are hit; a point on none of them hits the topmost overlay canvas itself, which answers with
+// nothing: what lies under an ad or a modal dialog cannot be pressed.
 
 #include "engine/core/math.h"
 #include "engine/ui_render/ui_layout.h"

@@ -64,6 +64,8 @@ void UiLayout::Compute(const World& world, int screenWidth, int screenHeight) {
     elements_.clear();
     frames_.clear();
     canvases_.clear();
+    overlayFirst_ = 0;
+    topOverlay_ = -1;
     screenWidth_ = std::max(screenWidth, 0);
     screenHeight_ = std::max(screenHeight, 0);
     if (screenWidth_ == 0 || screenHeight_ == 0) return;
@@ -73,15 +75,20 @@ void UiLayout::Compute(const World& world, int screenWidth, int screenHeight) {
         if (!object || !object->ActiveInHierarchy()) continue;
         Canvas* canvas = EnabledCanvas(*object);
         if (!canvas || HasCanvasAbove(*object)) continue;
-        canvases_.push_back(
-            {canvas, CanvasScale(canvas->referenceResolution, screenWidth_, screenHeight_)});
+        canvases_.push_back({canvas,
+                             CanvasScale(canvas->referenceResolution, screenWidth_, screenHeight_),
+                             0, 0, canvas->overlay});
     }
     // Insertion sort: stable without the buffer std::stable_sort would allocate, and there are
     // only a handful of canvases.
     for (std::size_t i = 1; i < canvases_.size(); ++i) {
         const CanvasEntry moving = canvases_[i];
         std::size_t j = i;
-        for (; j > 0 && canvases_[j - 1].canvas->sortingOrder > moving.canvas->sortingOrder; --j) {
+        const auto after = [](const CanvasEntry& a, const CanvasEntry& b) {
+            if (a.overlay != b.overlay) return a.overlay;
+            return a.canvas->sortingOrder > b.canvas->sortingOrder;
+        };
+        for (; j > 0 && after(canvases_[j - 1], moving); --j) {
             canvases_[j] = canvases_[j - 1];
         }
         canvases_[j] = moving;
@@ -114,6 +121,15 @@ void UiLayout::Compute(const World& world, int screenWidth, int screenHeight) {
             LayOut(child->Object(), rootIndex, root.canvas);
         }
         entry.count = elements_.size() - entry.first;
+        if (entry.overlay && entry.count > 1) topOverlay_ = static_cast<int>(entry.first);
+    }
+    // OverlayFirst is one past the last element of the ordinary canvases.
+    overlayFirst_ = elements_.size();
+    for (const CanvasEntry& entry : canvases_) {
+        if (entry.overlay) {
+            overlayFirst_ = entry.first;
+            break;
+        }
     }
 }
 

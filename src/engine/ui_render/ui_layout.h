@@ -31,9 +31,11 @@
 // Clipping. A ScrollRect clips what is below it to its own rect: list items scrolled out of the
 // view are neither drawn nor hit.
 //
-// Order. Canvases by sortingOrder (lower first; equal orders keep creation order), and within a
-// canvas the hierarchy depth first, a parent before its children, children in order. Later
-// elements are drawn over earlier ones.
+// Order. Canvases by sortingOrder (lower first; equal orders keep creation order), overlay
+// canvases after all the others (by their own sortingOrder), and within a canvas the hierarchy
+// depth first, a parent before its children, children in order. Later elements are drawn over
+// earlier ones. While an overlay canvas holds an element, the overlay takes every pointer
+// (HitTester).
 //
 // Pointers to objects and components are valid until the world next destroys something (the end
 // of the frame); compute the layout again each frame.
@@ -82,6 +84,7 @@ public:
         float scale = 1.0f;     // pixels per canvas unit
         std::size_t first = 0;  // its elements: Elements()[first, first + count)
         std::size_t count = 0;  // the canvas object itself is the first of them
+        bool overlay = false;
     };
 
     // Lays out every canvas of `world` on a screen of this size in pixels. A screen without
@@ -93,6 +96,15 @@ public:
     const std::vector<CanvasEntry>& Canvases() const { return canvases_; }
     // The element of this object, or null when it is not laid out (inactive, under no canvas).
     const Element* Find(const SceneObject& object) const;
+
+    // The overlay: its elements are Elements()[OverlayFirst(), end). It holds something when
+    // one of its canvases has an element besides the canvas itself; TopOverlay is then the
+    // canvas element of the topmost such canvas (null otherwise).
+    std::size_t OverlayFirst() const { return overlayFirst_; }
+    const Element* TopOverlay() const {
+        return topOverlay_ < 0 ? nullptr : &elements_[topOverlay_];
+    }
+    bool OverlayHolds() const { return topOverlay_ >= 0; }
 
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
@@ -114,6 +126,8 @@ private:
     std::vector<Element> elements_;
     std::vector<Frame> frames_;  // one per element
     std::vector<CanvasEntry> canvases_;
+    std::size_t overlayFirst_ = 0;
+    int topOverlay_ = -1;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
 };

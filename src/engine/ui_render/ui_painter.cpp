@@ -19,8 +19,8 @@ constexpr Color kCheckMark{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kTrack{0.0f, 0.0f, 0.0f, 0.3f};
 constexpr Color kLightHandle{0.9f, 0.9f, 0.9f, 0.9f};
 constexpr Color kDarkHandle{0.2f, 0.2f, 0.2f, 0.9f};
-constexpr Color kOverlayBox{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color kOverlayText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kDebugBox{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color kDebugText{1.0f, 1.0f, 1.0f, 1.0f};
 
 float Luminance(const Color& c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
@@ -73,7 +73,7 @@ Color UiPainter::Tint(const Color& color, UiPointerState state, bool interactabl
     return c;
 }
 
-float UiPainter::OverlayTextSize(int screenHeight) {
+float UiPainter::DebugTextSize(int screenHeight) {
     return std::max(14.0f, std::round(static_cast<float>(screenHeight) / 48.0f));
 }
 
@@ -161,20 +161,20 @@ void UiPainter::PaintText(const UiLayout::Element& e, Font& font, UiDrawList& ou
         out.AddGlyph(g, text.color, e.clip);
 }
 
-void UiPainter::PaintOverlay(std::span<const std::string> lines, int screenHeight, Font& font,
-                             UiDrawList& out) {
+void UiPainter::PaintDebug(std::span<const std::string> lines, int screenHeight, Font& font,
+                           UiDrawList& out) {
     if (lines.empty() || !font.IsLoaded() || screenHeight <= 0) return;
-    const float size = OverlayTextSize(screenHeight);
+    const float size = DebugTextSize(screenHeight);
     const float margin = std::round(size * 0.5f);
     const float lineHeight = std::ceil(font.LineHeight(size));
     float width = 0.0f;
     for (const std::string& line : lines)
         width = std::max(width, font.MeasureWidth(line, size));
-    const float top = static_cast<float>(screenHeight);
-    const UiRect box{{0.0f, top - lineHeight * lines.size() - 2.0f * margin},
-                     {width + 2.0f * margin, top}};
+    const float height = lineHeight * static_cast<float>(lines.size()) + 2.0f * margin;
+    const float top = std::round((static_cast<float>(screenHeight) + height) * 0.5f);
+    const UiRect box{{0.0f, top - height}, {width + 2.0f * margin, top}};
     const UiRect everywhere{Vector2(-1e9f), Vector2(1e9f)};
-    out.AddRect(box, kOverlayBox, everywhere);
+    out.AddRect(box, kDebugBox, everywhere);
     glyphs_.clear();
     float y = top - margin;
     for (const std::string& line : lines) {
@@ -184,7 +184,7 @@ void UiPainter::PaintOverlay(std::span<const std::string> lines, int screenHeigh
         y -= lineHeight;
     }
     for (const GlyphQuad& g : glyphs_)
-        out.AddGlyph(g, kOverlayText, everywhere);
+        out.AddGlyph(g, kDebugText, everywhere);
 }
 
 }  // namespace engine

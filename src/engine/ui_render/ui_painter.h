@@ -22,7 +22,8 @@
 //              centred vertically; wrapped to the rect's width
 // Everything is clipped to the element's clip rect (its scroll view).
 //
-// The overlay is a dim box in the top-left corner with lines of white text: frame statistics.
+// The debug box (F3) is a dim box at the left edge, halfway up, with lines of white text: frame
+// statistics. It keeps clear of the top corners, where the game shows its coins and its pause.
 
 #include <span>
 #include <string>
@@ -45,14 +46,14 @@ public:
     // Appends the layout's elements to `out`. `pointer` (hover and pressed states) and `font`
     // may be null: no states, no text.
     void Paint(const UiLayout& layout, const UiPointerInput* pointer, Font* font, UiDrawList& out);
-    // Appends the overlay for a screen of this height.
-    void PaintOverlay(std::span<const std::string> lines, int screenHeight, Font& font,
-                      UiDrawList& out);
+    // Appends the debug box for a screen of this height.
+    void PaintDebug(std::span<const std::string> lines, int screenHeight, Font& font,
+                    UiDrawList& out);
 
     // The colour of a button's or toggle's Image in a pointer state.
     static Color Tint(const Color& color, UiPointerState state, bool interactable);
-    // The overlay's text size on a screen of this height.
-    static float OverlayTextSize(int screenHeight);
+    // The debug box's text size on a screen of this height.
+    static float DebugTextSize(int screenHeight);
 
 private:
     void PaintText(const UiLayout::Element& e, Font& font, UiDrawList& out);

@@ -34,10 +34,10 @@ Vector2 DragUnits(const UiLayout& layout, const ScrollRect& view) {
 
 }  // namespace
 
-void UiPointerInput::Update(const World& world, const Input& input, int screenWidth,
-                            int screenHeight) {
-    layout_.Compute(world, screenWidth, screenHeight);
-    Update(input, layout_);
+bool UiPointerInput::Idle(const Input& input) const {
+    return !pressing_ && input.TouchCount() == 0 && !input.GetMouseButton(0) &&
+           !input.GetMouseButtonUp(0) && !input.GetMouseButtonDown(0) &&
+           input.MousePosition() == lastMouse_;
 }
 
 void UiPointerInput::Update(const Input& input, const UiLayout& layout) {

@@ -4,9 +4,10 @@
 // which button is hovered and which is held down, for the drawing.
 //
 //   UiPointerInput pointer;
-//   // each frame, right after Input::BeginFrame and before the per-frame calls, so that what a
-//   // click changes is seen by this frame's Update:
-//   pointer.Update(world, input, screenWidth, screenHeight);
+//   // each frame in the Interface phase (Interface::HandleEvents does this), right after the
+//   // input is polled and before the per-frame calls, so that what a click changes is seen by
+//   // this frame's Update:
+//   pointer.Update(input, interface.Layout());
 //   renderer.SetPointerInput(&pointer);
 //
 // The pointer is the first finger on the screen while there is one, else mouse button 0 (the
@@ -50,10 +51,12 @@ public:
     // How far, in pixels, a press moves before it drags a scroll view.
     float dragThreshold = 10.0f;
 
-    // Handles this frame's pointer on the layout of `world` for a screen of this size.
-    void Update(const World& world, const Input& input, int screenWidth, int screenHeight);
-    // The same on a layout computed by the caller this frame.
+    // Handles this frame's pointer on the frame's layout.
     void Update(const Input& input, const UiLayout& layout);
+    // True when this frame's pointer can change nothing: no press under way, no finger, no
+    // mouse button going down, held or up, and the mouse where it was. The caller may then skip
+    // both the layout and Update.
+    bool Idle(const Input& input) const;
     // Forgets any press, drag and hover, ending a drag under way (the app went to the
     // background, a scene is being replaced).
     void Reset();
@@ -69,8 +72,6 @@ private:
     void Release(const UiLayout& layout, Vector2 point);
     void Cancel();
     void UpdateHover(const UiLayout& layout, const Input& input);
-
-    UiLayout layout_;  // for the Update that lays out by itself
 
     bool pressing_ = false;
     bool byTouch_ = false;

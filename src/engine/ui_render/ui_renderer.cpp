@@ -152,18 +152,16 @@ void UiRenderer::Shutdown() {
     bufferBytes_ = 0;
 }
 
-void UiRenderer::Draw(const World& world, int screenWidth, int screenHeight) {
+void UiRenderer::Draw(const UiLayout& layout) {
     stats_ = {};
-    layout_.Compute(world, screenWidth, screenHeight);
     list_.Clear();
-    painter_.Paint(layout_, pointer_, font_.IsLoaded() ? &font_ : nullptr, list_);
-    Submit(list_, screenWidth, screenHeight);
+    painter_.Paint(layout, pointer_, font_.IsLoaded() ? &font_ : nullptr, list_);
+    Submit(list_, layout.ScreenWidth(), layout.ScreenHeight());
 }
 
-void UiRenderer::DrawOverlay(std::span<const std::string> lines, int screenWidth,
-                             int screenHeight) {
+void UiRenderer::DrawDebug(std::span<const std::string> lines, int screenWidth, int screenHeight) {
     list_.Clear();
-    painter_.PaintOverlay(lines, screenHeight, font_, list_);
+    painter_.PaintDebug(lines, screenHeight, font_, list_);
     Submit(list_, screenWidth, screenHeight);
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // Draws the user interface over the 3D frame with OpenGL 3.3 core (GLES 3.0 on phones): every
-// canvas of the world as UiLayout places it and UiPainter paints it, and a frame-time overlay.
+// canvas of the world as UiLayout places it and UiPainter paints it (the ordinary canvases, then
+// the overlay), and the debug layer above them: a frame-time box.
 //
 //   engine::UiRenderer ui;                       // with the window's context current:
 //   if (!ui.Init(error)) ...;
 //   ui.SetPointerInput(&pointer);                // hover and pressed looks, optional
-//   // each frame, after the 3D renderer and before SwapBuffers:
-//   ui.Draw(world, width, height);
-//   ui.DrawOverlay(lines, width, height);        // optional: fps, frame time, draw calls
+//   // each frame, after the 3D renderer and before SwapBuffers, on the frame's one layout:
+//   ui.Draw(interface.Layout());
+//   ui.DrawDebug(lines, width, height);        // optional: fps, frame time, draw calls
 //
 // Backend checklist (what this file does with GL):
 //   - GL entry points: called directly, as the 3D renderer does (engine/render/gl.h: linked
@@ -48,7 +49,7 @@ struct UiRendererSettings {
     std::filesystem::path fontFile;
 };
 
-// What the last Draw, and any DrawOverlay after it, did together.
+// What the last Draw, and any DrawDebug after it, did together.
 struct UiDrawStats {
     int drawCalls = 0;
     int quads = 0;
@@ -71,14 +72,12 @@ public:
     // Where hover and pressed states come from; null for none. Not owned.
     void SetPointerInput(const UiPointerInput* pointer) { pointer_ = pointer; }
 
-    // Draws every canvas of `world` on a framebuffer of this size in pixels.
-    void Draw(const World& world, int screenWidth, int screenHeight);
+    // Draws every canvas of a layout, on a framebuffer of the layout's screen size.
+    void Draw(const UiLayout& layout);
     // Draws `lines` in a box in the top-left corner.
-    void DrawOverlay(std::span<const std::string> lines, int screenWidth, int screenHeight);
+    void DrawDebug(std::span<const std::string> lines, int screenWidth, int screenHeight);
 
     const UiDrawStats& Stats() const { return stats_; }
-    // The layout of the last Draw.
-    const UiLayout& Layout() const { return layout_; }
     Font& GetFont() { return font_; }
 
 private:
@@ -93,7 +92,6 @@ private:
 
     UiRendererSettings settings_;
     Font font_;
-    UiLayout layout_;
     UiPainter painter_;
     UiDrawList list_;
     const UiPointerInput* pointer_ = nullptr;

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -186,9 +187,19 @@ void MobileControls::Build() {
 
 void MobileControls::OnEnable() {
     ShowScheme(VehicleController::GetMobileController(GetWorld()));
+    interface_ = WorldServices().Find<engine::Interface>();
+    if (interface_) {
+        interface_->AddScreenControl(*this);
+    } else {
+        engine::Log::Warning(fmt::format(
+            "MobileControls on \"{}\": this world has no interface; the controls do nothing",
+            GetObject().Path()));
+    }
 }
 
 void MobileControls::OnDisable() {
+    if (interface_) interface_->RemoveScreenControl(*this);
+    interface_ = nullptr;
     ReleaseAll();
     Draw();
     controls_ = {};
@@ -268,21 +279,20 @@ bool MobileControls::PartOf(const SceneObject* object, PartId& part) const {
 
 // ----- Each frame --------------------------------------------------------------------------------
 
-void MobileControls::Update() {
+void MobileControls::HandleFingers(engine::Interface& interface, bool overlayHolds) {
     const MobileController scheme = VehicleController::GetMobileController(GetWorld());
     if (scheme != shown_) ShowScheme(scheme);
 
-    engine::Input& input = Service<engine::Input>();
-    const int pointerCount = GatherPointers(input);
-    laidOut_ = pointerCount > 0;
-    if (laidOut_) {
-        const glm::ivec2 screen = Service<engine::Screen>().Size();
-        layout_.Compute(GetObject().GetWorld(), screen.x, screen.y);
-    }
+    engine::Input& input = interface.GetInput();
+    // Under an overlay there are no fingers for the controls: every part lets go.
+    overlay_ = overlayHolds;
+    const int pointerCount = overlayHolds ? 0 : GatherPointers(input);
+    layout_ = pointerCount > 0 ? &interface.Layout() : nullptr;
     FollowGrips(pointerCount);
     TakeNewPointers(input, pointerCount);
     Work(GetWorld().GetTime().UnscaledDeltaTime());
     Draw();
+    layout_ = nullptr;
     VehicleController::SetScreenControls(GetWorld(), controls_);
 }
 
@@ -335,7 +345,7 @@ void MobileControls::TakeNewPointers(engine::Input& input, int pointerCount) {
     for (int i = 0; i < pointerCount; ++i) {
         const Pointer& pointer = pointers_[i];
         if (!pointer.began) continue;
-        const engine::UiHit hit = engine::HitTester::Test(layout_, pointer.position);
+        const engine::UiHit hit = engine::HitTester::Test(*layout_, pointer.position);
         PartId part{};
         if (hit.element == nullptr || !PartOf(hit.element->object, part) || !PartShown(part)) {
             continue;
@@ -360,9 +370,9 @@ void MobileControls::TakeNewPointers(engine::Input& input, int pointerCount) {
 }
 
 const engine::UiLayout::Element* MobileControls::ElementOf(PartId part) const {
-    if (!laidOut_) return nullptr;
+    if (!layout_) return nullptr;
     const SceneObject* object = parts_[static_cast<int>(part)].Get();
-    return object ? layout_.Find(*object) : nullptr;
+    return object ? layout_->Find(*object) : nullptr;
 }
 
 bool MobileControls::Contains(PartId part, Vector2 point) const {
@@ -444,7 +454,10 @@ void MobileControls::Work(float deltaSeconds) {
             controls_.throttle = pedals;
             break;
         case MobileController::Gyro:
-            controls_.steer = std::clamp(Service<engine::Input>().GetAxis(kTiltAxis), -1.0f, 1.0f);
+            // The device's tilt is one of the inputs an overlay takes.
+            controls_.steer =
+                overlay_ ? 0.0f
+                         : std::clamp(Service<engine::Input>().GetAxis(kTiltAxis), -1.0f, 1.0f);
             controls_.throttle = pedals;
             break;
         case MobileController::SteeringWheel:
@@ -482,8 +495,8 @@ void MobileControls::Draw() {
     const float turn = glm::radians(wheel_.Turn());
     moveTo(knob_, kKnobRadius * Vector2(std::sin(turn), std::cos(turn)));
     Vector2 stickUnits(0.0f);
-    if (engine::RectTransform* stick = stick_.Get(); stick && laidOut_) {
-        if (const engine::UiLayout::Element* e = layout_.Find(stick->GetObject())) {
+    if (engine::RectTransform* stick = stick_.Get(); stick && layout_) {
+        if (const engine::UiLayout::Element* e = layout_->Find(stick->GetObject())) {
             stickUnits = stickPixels_ / e->parentScale;
         }
     }

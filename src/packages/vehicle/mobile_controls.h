@@ -27,11 +27,13 @@
 // finger on a button slides to its neighbour (Left to Right, Gas to Brake) as on a gamepad, and
 // off it lets go. Without fingers, mouse button 0 works the parts the same way.
 //
-// Every frame it hands VehicleController::SetScreenControls what the parts ask for, which the
-// car joins with the keyboard's and the game controller's axes. Disabled, it lets go of every
-// part and clears them. In frames where a finger or the mouse button is down it lays the
-// interface out at the engine's screen size (Engine::ScreenSize) to hit-test; in the others it
-// does no layout at all.
+// It is one of the interface's screen controls (engine::Interface::AddScreenControl): every frame,
+// in the Interface phase and before the interface's pointer looks, it takes the fingers that touch
+// down on its parts, follows the ones it holds and hands VehicleController::SetScreenControls
+// what the parts ask for, which the car joins with the keyboard's and the game controller's
+// axes. It hit-tests on the interface's frame layout, and only in frames where a finger or the
+// mouse button is down. While the interface's overlay holds something (an ad) it lets go of every
+// part, and so it does when disabled.
 
 #include <array>
 #include <string_view>
@@ -39,6 +41,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
+#include "engine/ui_render/interface.h"
 #include "engine/ui_render/ui_layout.h"
 #include "packages/vehicle/steering_wheel.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -50,7 +53,7 @@ class RectTransform;
 
 namespace vehicle {
 
-class MobileControls : public engine::Component {
+class MobileControls : public engine::Component, public engine::Interface::ScreenControl {
 public:
     // ----- Editor fields ----------------------------------------------------------------------
     float opacity = 0.35f;            // of a part at rest
@@ -69,8 +72,8 @@ public:
     // Lifecycle.
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
     void OnDisable() override;
+    void HandleFingers(engine::Interface& interface, bool overlayHolds) override;
 
 private:
     enum class PartId { Left, Right, Gas, Brake, Handbrake, Wheel, Stick, Count };
@@ -121,8 +124,9 @@ private:
 
     std::array<Grip, engine::Input::kMaxTouches + 1> grips_{};
     std::array<Pointer, engine::Input::kMaxTouches + 1> pointers_{};
-    engine::UiLayout layout_;
-    bool laidOut_ = false;
+    engine::Interface* interface_ = nullptr;    // the one it is registered with
+    bool overlay_ = false;                      // this frame, the interface's overlay holds
+    const engine::UiLayout* layout_ = nullptr;  // this frame's, while it handles the fingers
     SteeringWheel wheel_;
     engine::Vector2 stickOffset_{0.0f};  // -1..1 each way, within the unit circle
     engine::Vector2 stickPixels_{0.0f};  // the stick's offset from the base's centre, pixels

@@ -9,6 +9,7 @@
 #include "common/engine_fixture.h"
 #include "common/probe.h"
 #include "engine/automation/script_runner.h"
+#include "engine/core/log.h"
 
 namespace test {
 namespace {
@@ -99,6 +100,29 @@ TEST_F(ScriptRunnerTest, CommandsThatCannotBeCarriedOutStopTheRunWithStatusOne) 
     }
 }
 
+// Scripted presses go through the interface's hit test at the element's centre, as a finger's
+// would: what covers a button there takes the press.
+TEST_F(ScriptRunnerTest, PressesLandWhereAFingerWouldAndAnOverlayTakesThem) {
+    ASSERT_EQ(Run("load Menu\nclick Canvas/Play\nclick Canvas/Idle\n"), 0) << output.str();
+    EXPECT_THAT(JournalOf("Recorder:Count"), ::testing::ElementsAre("Recorder:Count 1"));
+    EXPECT_TRUE(engine::Log::Contains("click: \"Canvas/Idle\" is not interactable"));
+
+    // The modal dialog opens on the overlay: the button beneath is out of reach, the dialog's
+    // own is not.
+    Journal().clear();
+    Object("Modal")->SetActive(true);
+    output.str("");
+    EXPECT_EQ(Run("click Canvas/Play\n"), 1);
+    EXPECT_THAT(output.str(), HasSubstr("click: \"Canvas/Play\" is covered there by "
+                                        "\"Modal/Dimmer\" on the canvas \"Modal\" (an overlay)"));
+    EXPECT_EQ(Run("click Modal/Dimmer/Close\n"), 0) << output.str();
+    EXPECT_THAT(Journal(), ::testing::ElementsAre("Recorder:Count 2"));
+
+    // Gone again: the button answers as before.
+    Object("Modal")->SetActive(false);
+    EXPECT_EQ(Run("click Canvas/Play\n"), 0) << output.str();
+}
+
 TEST_F(ScriptRunnerTest, NamesThatDoNotExistAreRefusedBeforeAnythingRuns) {
     struct Case {
         const char* line;
@@ -106,7 +130,7 @@ TEST_F(ScriptRunnerTest, NamesThatDoNotExistAreRefusedBeforeAnythingRuns) {
     };
     const Case cases[] = {
         {"load Nowhere", "scene \"Nowhere\" is not in the build list"},
-        {"load-index 3", "there is no scene at build index 3"},
+        {"load-index 9", "there is no scene at build index 9"},
         {"call Nobody.Ping", "unknown type \"Nobody\""},
         {"call Probe.Shout", "Probe has no method \"Shout\""},
         {"call Probe.Count", "Probe.Count takes an int"},

@@ -580,3 +580,54 @@ TEST_F(InputTest, ATouchIndexOutOfRangeGivesAnEmptyTouchAndWarnsOnce) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// --- Capture: an overlay takes the rest of the frame's input ---
+
+TEST_F(InputTest, ACapturedFrameReadsNothingButTheFunctionKeysAndTheNextFrameIsFree) {
+    input.SetAxisValue("Horizontal", 0.5f);
+    scripted.KeyDown(Key::UpArrow);
+    scripted.KeyDown(Key::F3);
+    scripted.Button("Jump", true);
+    scripted.PointerMove({10.0f, 10.0f});
+    scripted.PointerButton(0, true);
+    scripted.TouchBegin(4, {50.0f, 60.0f});
+    input.BeginFrame();
+    scripted.PointerMove({30.0f, 10.0f});
+    input.BeginFrame();
+    ASSERT_TRUE(input.GetKey(Key::UpArrow));
+    ASSERT_EQ(input.TouchCount(), 1);
+
+    input.Capture();
+    EXPECT_TRUE(input.Captured());
+    struct Case {
+        const char* what;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"a held key", input.GetKey(Key::UpArrow)},
+        {"a key axis", input.GetAxis("Vertical") != 0.0f},
+        {"an axis override", input.GetAxis("Horizontal") != 0.0f},
+        {"the mouse's movement", input.GetAxis("Mouse X") != 0.0f},
+        {"a held button", input.GetButton("Jump")},
+        {"a held mouse button", input.GetMouseButton(0)},
+        {"a finger", input.TouchCount() > 0},
+        {"claiming a finger", input.ClaimTouch(4)},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(c.reads) << c.what;
+    EXPECT_TRUE(input.GetKey(Key::F3)) << "the function keys are the runner's";
+    EXPECT_EQ(input.MousePosition(), glm::vec2(30.0f, 10.0f));
+
+    input.BeginFrame();
+    EXPECT_FALSE(input.Captured());
+    EXPECT_TRUE(input.GetKey(Key::UpArrow));
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.5f);
+    EXPECT_TRUE(input.GetButton("Jump"));
+    EXPECT_EQ(input.TouchCount(), 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -116,5 +116,35 @@ TEST_F(HitTesterTest, ChangesToTheComponentsShowInTheNextLayout) {
     }
 }
 
+// An overlay canvas sits above every other canvas whatever their orders, and while it holds
+// anything it takes every point: its own buttons work, the rest of the screen lands on it.
+TEST_F(HitTesterTest, AnOverlayThatHoldsSomethingTakesEveryPoint) {
+    Load(SceneOf({
+        Element("Ad", "", "", R"({"type": "Canvas", "fields": {"overlay": true}})"),
+        Element("Close", "Ad", At(1700, 900, 200, 150), kButton),
+        CanvasObject("Top", 1920, 1080, 50),
+        Element("High", "Top", At(1700, 900, 200, 150), kButton),
+        CanvasObject("Canvas"),
+        Element("Play", "Canvas", At(100, 100, 200, 100), kButton),
+    }));
+    engine::UiLayout layout;
+    layout.Compute(world, 1920, 1080);
+    ASSERT_TRUE(layout.OverlayHolds());
+    EXPECT_EQ(layout.Elements()[layout.OverlayFirst()].object->Name(), "Ad")
+        << "the overlay's elements come last, after the canvas sorted highest";
+    EXPECT_EQ(NameOf(HitTester::Test(layout, {1800, 950}).target), "Close");
+    const UiHit elsewhere = HitTester::Test(layout, {150, 150});
+    ASSERT_NE(elsewhere.element, nullptr);
+    EXPECT_EQ(elsewhere.element->object->Name(), "Ad") << "the overlay itself takes the tap";
+    EXPECT_EQ(elsewhere.target, nullptr);
+
+    // Holding nothing, it takes nothing.
+    Object("Ad/Close").SetActive(false);
+    layout.Compute(world, 1920, 1080);
+    EXPECT_FALSE(layout.OverlayHolds());
+    EXPECT_EQ(NameOf(HitTester::Test(layout, {150, 150}).target), "Play");
+    EXPECT_EQ(NameOf(HitTester::Test(layout, {1800, 950}).target), "High");
+}
+
 }  // namespace
 }  // namespace ui_render_test

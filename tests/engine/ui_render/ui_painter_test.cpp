@@ -51,7 +51,8 @@ protected:
         input.OnMouseMove(at);
         input.OnMouseButton(0, down);
         input.BeginFrame();
-        pointer.Update(world, input, 1920, 1080);
+        layout.Compute(world, 1920, 1080);
+        pointer.Update(input, layout);
     }
 
     engine::Input input;

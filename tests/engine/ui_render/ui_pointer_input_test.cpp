@@ -69,6 +69,7 @@ const char* NameOf(Kind kind) {
 
 class UiPointerInputTest : public ui_test::UiScene {
 protected:
+    engine::UiLayout layout;
     void SetUp() override {
         Load(Menu());
         Step();
@@ -79,7 +80,8 @@ protected:
         world.GetTime().BeginFrame(1.0 / 60.0);
         input.BeginFrame();
         world.RunStarts();
-        pointer.Update(world, input, kWidth, kHeight);
+        layout.Compute(world, kWidth, kHeight);
+        pointer.Update(input, layout);
         world.RunUpdates();
         world.RunLateUpdates();
         world.RunPendingDestroys();
@@ -248,7 +250,8 @@ TEST_F(UiPointerInputTest, AFingerClaimedByAScreenControlLeavesTheButtonsToTheOt
     input.OnTouch(kFinger, engine::TouchPhase::Began, {100, 100});
     input.BeginFrame();
     ASSERT_TRUE(input.ClaimTouch(kFinger));
-    pointer.Update(world, input, kWidth, kHeight);
+    layout.Compute(world, kWidth, kHeight);
+    pointer.Update(input, layout);
     EXPECT_EQ(StateOf("Canvas/Play"), UiPointerState::Normal);
 
     // While it holds, a second finger taps Quit.

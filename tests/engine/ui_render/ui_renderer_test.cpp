@@ -1,5 +1,5 @@
 // The UI drawn by GL and read back: images cover and fill what they should, text lands inside
-// its rect, scroll views clip, the overlay sits in the top-left corner, and the GL state the 3D
+// its rect, scroll views clip, the debug box sits at the left edge, and the GL state the 3D
 // renderer relies on is put back.
 
 #include "engine/ui_render/ui_renderer.h"
@@ -42,9 +42,13 @@ protected:
         std::string error;
         ASSERT_TRUE(ui.Init(error)) << error;
     }
-    void Draw() { ui.Draw(world, kWidth, kHeight); }
+    void Draw() {
+        layout.Compute(world, kWidth, kHeight);
+        ui.Draw(layout);
+    }
 
     engine::UiRenderer ui;
+    engine::UiLayout layout;
 };
 
 TEST_F(UiRendererTest, AnImageFillingTheScreenColoursItsCentre) {
@@ -132,13 +136,13 @@ TEST_F(UiRendererTest, HalfTransparentImagesBlendWithWhatIsBelow) {
     EXPECT_NEAR(p.b, 127.5f, 2.0f);
 }
 
-TEST_F(UiRendererTest, TheOverlaySitsInTheTopLeftCornerAndTheGlStateIsPutBack) {
+TEST_F(UiRendererTest, TheDebugBoxSitsAtTheLeftEdgeClearOfTheTopAndTheGlStateIsPutBack) {
     ASSERT_TRUE(ui.GetFont().IsLoaded());
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     const std::array<std::string, 2> lines = {"60 fps", "16.7 ms"};
-    ui.DrawOverlay(lines, kWidth, kHeight);
+    ui.DrawDebug(lines, kWidth, kHeight);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -148,14 +152,17 @@ TEST_F(UiRendererTest, TheOverlaySitsInTheTopLeftCornerAndTheGlStateIsPutBack) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     const Pixels frame = ReadPixels();
-    int topLeft = 0, elsewhere = 0;
+    // Its text at the left edge around the middle height; nothing in the top quarter, where the
+    // game's coin count sits.
+    int middleLeft = 0, elsewhere = 0;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             if (!IsWhite(frame.At(x, y))) continue;
-            (x < kWidth / 2 && y >= kHeight / 2 ? topLeft : elsewhere) += 1;
+            const bool middle = y >= kHeight / 4 && y < kHeight * 3 / 4;
+            (x < kWidth / 2 && middle ? middleLeft : elsewhere) += 1;
         }
     }
-    EXPECT_GT(topLeft, 20);
+    EXPECT_GT(middleLeft, 20);
     EXPECT_EQ(elsewhere, 0);
 }
 

@@ -171,6 +171,44 @@ TEST_F(MobileControlsTest, FingersThatMissThePartsOrLandOnADialogAreLeftAlone) {
     EXPECT_FALSE(Asked().brake);
 }
 
+// An overlay (an ad, a modal dialog) that holds something takes every finger: one on the gas
+// does not drive, one already holding it lets go, and the keyboard's axes read nothing either.
+TEST_F(MobileControlsTest, UnderAnOverlayTheGasDoesNotDriveAndAHeldPedalLetsGo) {
+    VehicleController& car = BuildCar();
+    const Vector2 gas = CentreOf("Gas");
+    Down(1, gas);
+    EXPECT_EQ(Asked().throttle, 1.0f) << "before the overlay the pedal works";
+
+    engine::SceneObject& overlay = World().CreateObject("Ad", World().ActiveSceneId());
+    overlay.AddComponent<engine::Canvas>().overlay = true;
+    engine::SceneObject& panel =
+        World().CreateObject("Panel", World().ActiveSceneId(), &overlay.transform);
+    auto& rect = panel.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {0.3f, 0.3f};  // over the bottom-left corner only: not over the gas
+    rect.sizeDelta = {0.0f, 0.0f};
+    panel.AddComponent<engine::Image>();
+    Frames(1);
+    EXPECT_EQ(Asked().throttle, 0.0f) << "the thumb on the gas lets go under the overlay";
+    EXPECT_EQ(VehicleController::GetScreenControls(World()).throttle, 0.0f);
+    Up(1, gas);
+
+    Down(2, gas);
+    EXPECT_FALSE(Claimed(2));
+    EXPECT_EQ(Asked().throttle, 0.0f) << "a new finger on the gas does not drive";
+    engine->Scripted().KeyDown(engine::Key::UpArrow);
+    Frames(30);
+    EXPECT_EQ(engine->GetInput().GetAxis("Vertical"), 0.0f) << "nor do the keys";
+    EXPECT_LT(car.CurrentSpeed(), 1.0f);
+    engine->Scripted().KeyUp(engine::Key::UpArrow);
+    Up(2, gas);
+
+    overlay.SetActive(false);
+    Frames(1);
+    Down(3, gas);
+    EXPECT_EQ(Asked().throttle, 1.0f) << "with the overlay gone the pedal works again";
+}
+
 TEST_F(MobileControlsTest, TheWheelFollowsTheFingerRoundItsHubAndTurnsBackWhenLetGo) {
     Scheme(MobileController::SteeringWheel);
     const float radius = RectOf("Wheel").Width() * 0.45f;
