@@ -51,9 +51,9 @@ Engine::Engine(EngineSettings settings)
     app_ = std::make_unique<App>();
     if (settings_.headless) app_->SetUrlOpener(std::make_unique<RecordingUrlOpener>());
     if (settings_.network) app_->SetReachabilityOverride(settings_.network);
-    audio_ = std::make_unique<AudioListener>();
     if (!settings_.headless) audioOut_ = MixerAudio::Open();
     if (!audioOut_) audioOut_ = std::make_unique<NullAudio>();
+    audio_ = std::make_unique<AudioListener>(*audioOut_);
     screen_ = std::make_unique<engine::Screen>();
 
     world_ = std::make_unique<World>();

@@ -104,8 +104,8 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<App> app_;
-    std::unique_ptr<AudioListener> audio_;
     std::unique_ptr<AudioDevice> audioOut_;
+    std::unique_ptr<AudioListener> audio_;  // tells audioOut_ the groups' gains and the pause
     std::unique_ptr<engine::Screen> screen_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
