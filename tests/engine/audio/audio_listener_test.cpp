@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/engine_fixture.h"
 #include "engine/audio/builtin_clips.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
@@ -118,6 +119,86 @@ TEST_F(AudioListenerTest, AudioStaysPausedWhileAnyHoldIsTaken) {
     }
     EXPECT_EQ(pauses, 1u);
     EXPECT_EQ(resumes, 1u);
+}
+
+// The Engine takes a hold of its own while the app has lost the focus.
+class EngineFocusTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        device = dynamic_cast<NullAudio*>(&engine->AudioOut());
+        ASSERT_NE(device, nullptr);
+    }
+    NullAudio* device = nullptr;
+};
+
+TEST_F(EngineFocusTest, LosingTheFocusPausesGameAudioUntilItComesBackUnlessAnAdHoldsIt) {
+    struct Step {
+        const char* what;
+        enum { Lose, Gain, AdShows, AdCloses } event;
+        bool paused;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"away and back", {{"focus lost", Step::Lose, true}, {"focus back", Step::Gain, false}}},
+        {"twice away is one hold",
+         {{"focus lost", Step::Lose, true},
+          {"lost again", Step::Lose, true},
+          {"focus back", Step::Gain, false}}},
+        {"back under an ad",
+         {{"ad", Step::AdShows, true},
+          {"focus lost", Step::Lose, true},
+          {"focus back", Step::Gain, true},
+          {"ad closed", Step::AdCloses, false}}},
+        {"the ad closes while away",
+         {{"ad", Step::AdShows, true},
+          {"focus lost", Step::Lose, true},
+          {"ad closed", Step::AdCloses, true},
+          {"focus back", Step::Gain, false}}},
+        {"focus back without a loss", {{"focus back", Step::Gain, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioListener::PauseId ad = 0;
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.what);
+            switch (s.event) {
+                case Step::Lose:
+                    engine->OnFocus(false);
+                    break;
+                case Step::Gain:
+                    engine->OnFocus(true);
+                    break;
+                case Step::AdShows:
+                    ad = engine->Audio().Pause("interstitial ad");
+                    break;
+                case Step::AdCloses:
+                    engine->Audio().Resume(ad);
+                    break;
+            }
+            EXPECT_EQ(engine->Audio().IsPaused(), s.paused);
+            EXPECT_EQ(device->IsPaused(), s.paused);
+        }
+        EXPECT_EQ(engine->Audio().PauseHolds(), 0u);
+    }
+}
+
+TEST_F(EngineFocusTest, AFocusListenerThatPlaysASoundOnTheWayOutIsNotHeardUntilTheGameIsBack) {
+    VoiceId played = kNoVoice;
+    engine->GetApp().AddFocusListener([&](bool focused) {
+        if (!focused) played = device->Play(*FindClip("click"), {});
+    });
+    engine->OnFocus(false);
+    ASSERT_NE(played, kNoVoice);
+    EXPECT_TRUE(device->IsPaused()) << "paused before the listeners hear of the loss";
+    device->Advance(10.0);
+    EXPECT_TRUE(device->IsPlaying(played)) << "held at its start";
+    engine->OnFocus(true);
+    device->Advance(10.0);
+    EXPECT_FALSE(device->IsPlaying(played));
 }
 
 }  // namespace
