@@ -3,7 +3,7 @@
 // scenes and sources use for it.
 //
 //   const engine::AudioClip* click = engine::FindClip("click");
-//   if (click) device.Play(*click, 1.0f, /*loop=*/false);
+//   if (click) device.Play(*click, {.volume = 0.5f});
 //
 // The game's clips are made by code (builtin_clips.h); a clip never changes once made.
 

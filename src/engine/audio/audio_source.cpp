@@ -1,6 +1,5 @@
 #include "engine/audio/audio_source.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <fmt/format.h>
@@ -29,8 +28,8 @@ void AudioSource::Play() {
         }
         return;
     }
-    appliedVolume_ = EffectiveVolume();
-    voice_ = device->Play(*sound, appliedVolume_, loop);
+    applied_ = Wanted();
+    voice_ = device->Play(*sound, applied_);
     device_ = voice_ != kNoVoice ? device : nullptr;
 }
 
@@ -49,10 +48,13 @@ bool AudioSource::IsPlaying() const {
     return voice_ != kNoVoice && device_ != nullptr && device_->IsPlaying(voice_);
 }
 
+VoiceSettings AudioSource::Wanted() const {
+    return VoiceSettings{ClampVolume(volume), ClampPitch(pitch), group, loop};
+}
+
 float AudioSource::EffectiveVolume() const {
     const AudioListener* ears = WorldServices().Find<AudioListener>();
-    const float listener = ears != nullptr ? ears->Volume() : 1.0f;
-    return std::clamp(volume, 0.0f, 1.0f) * listener;
+    return ClampVolume(volume) * (ears != nullptr ? ears->Gain(group) : 1.0f);
 }
 
 void AudioSource::OnEnable() {
@@ -67,11 +69,11 @@ void AudioSource::Update() {
         device_ = nullptr;
         return;
     }
-    const float wanted = EffectiveVolume();
-    if (wanted != appliedVolume_) {
-        appliedVolume_ = wanted;
-        device_->SetVolume(voice_, wanted);
-    }
+    const VoiceSettings wanted = Wanted();
+    if (wanted.volume != applied_.volume) device_->SetVolume(voice_, wanted.volume);
+    if (wanted.pitch != applied_.pitch) device_->SetPitch(voice_, wanted.pitch);
+    if (wanted.group != applied_.group) device_->SetGroup(voice_, wanted.group);
+    applied_ = wanted;
 }
 
 void AudioSource::OnDisable() {
@@ -85,6 +87,8 @@ void AudioSource::OnDestroy() {
 HS_REGISTER_TYPE(AudioSource) {
     type.Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
+        .Field("pitch", &AudioSource::pitch)
+        .Field("group", &AudioSource::group)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Method("Play", &AudioSource::Play)

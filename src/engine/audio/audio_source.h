@@ -4,26 +4,35 @@
 //
 //   auto& music = object.AddComponent<engine::AudioSource>();
 //   music.clip = "music";
+//   music.group = engine::AudioGroup::Music;
 //   music.loop = true;
-//   music.Play();                 // at volume × the listener's overall volume
+//   music.Play();                 // at volume × the music group's gain (audio_listener.h)
 //   music.Stop();
+//
+//   engineHum.pitch = 0.8f + speed / 20.0f;   // follows the car; heard from the next frame
 //
 // Editor fields (registered as "AudioSource"):
 //   clip         the clip's name (builtin_clips.h: "click", "engine", "groan", "hit", "coin",
 //                "music")
 //   volume       0..1, default 1
+//   pitch        0.25..4, default 1: 2 plays twice as fast, an octave up
+//   group        "music", "effects" or "interface" (audio_group.h), default "effects"
 //   loop         plays until stopped, default false
 //   playOnAwake  plays whenever the component is enabled, default false
 //
-// The device hears volume × Service<engine::AudioListener>().Volume(). That product is applied when
-// the sound starts and again whenever it changes (the listener's volume set by a level, this
-// source's volume set by code): each frame's Update compares and passes on a change. Play while
-// playing starts the clip over; disabling or destroying the source stops it. A clip name the engine
-// does not know plays nothing and logs one warning per source and name.
+// The voice is heard at volume × the group's volume (0 while the group is muted) × the listener's
+// volume: EffectiveVolume. A change of the group or the listener reaches the playing voice at once
+// through the listener; a change of this source's volume, pitch or group made by code or a script
+// is passed on by the next Update, which compares. Out-of-range volumes and pitches are clamped
+// when they are applied; the fields keep what was set. Play while playing starts the clip over;
+// disabling or destroying the source stops it; a Play while game audio is paused waits at the
+// clip's start until the pause ends (audio_device.h). A clip name the engine does not know plays
+// nothing and logs one warning per source and name.
 
 #include <string>
 
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_group.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -33,6 +42,8 @@ public:
     // ----- Editor fields -----
     std::string clip;
     float volume = 1.0f;
+    float pitch = 1.0f;
+    AudioGroup group = AudioGroup::Effects;
     bool loop = false;
     bool playOnAwake = false;
 
@@ -45,7 +56,7 @@ public:
 
     // True from Play until the clip ends by itself (never, for a loop) or is stopped.
     bool IsPlaying() const;
-    // What the device is asked for: volume × the listener's, both clamped to 0..1.
+    // What the voice is heard at: volume (clamped to 0..1) × the listener's Gain(group).
     float EffectiveVolume() const;
 
     // ----- Lifecycle -----
@@ -55,9 +66,12 @@ public:
     void OnDestroy() override;
 
 private:
+    // The fields as the device takes them, clamped.
+    VoiceSettings Wanted() const;
+
     VoiceId voice_ = kNoVoice;
     AudioDevice* device_ = nullptr;  // what voice_ plays on
-    float appliedVolume_ = 0.0f;     // what the device was last told for voice_
+    VoiceSettings applied_;          // what the device was last told for voice_
     std::string warnedClip_;         // the unknown clip name already warned about
 };
 

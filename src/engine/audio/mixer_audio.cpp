@@ -4,11 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <cmath>
 #include <cstring>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -17,62 +13,7 @@
 namespace engine {
 namespace {
 
-// Channel bookkeeping shared with SDL_mixer's finished callback, which runs on the audio thread
-// (or inside Mix_HaltChannel on ours) and is a plain function, hence file-wide. A voice id is
-// its serial number shifted past the channel it plays on.
-std::array<std::atomic<std::uint32_t>, MixerAudio::kChannels> startedSerial{};
-std::array<std::atomic<std::uint32_t>, MixerAudio::kChannels> finishedSerial{};
-std::atomic<std::uint64_t> finishedCount{0};
-bool deviceOpen = false;  // main thread only
-
-constexpr int kChannelBits = 8;
-static_assert(MixerAudio::kChannels <= (1 << kChannelBits), "a channel must fit its bits");
-
-void SDLCALL OnChannelFinished(int channel) {
-    if (channel < 0 || channel >= MixerAudio::kChannels) return;
-    const auto index = static_cast<std::size_t>(channel);
-    finishedSerial[index].store(startedSerial[index].load());
-    finishedCount.fetch_add(1);
-}
-
-VoiceId MakeVoice(std::uint32_t serial, int channel) {
-    return (static_cast<VoiceId>(serial) << kChannelBits) | static_cast<VoiceId>(channel);
-}
-
-int MixVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
-void PutLittleEndian(std::vector<Uint8>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<Uint8>((value >> (8 * i)) & 0xffu));
-}
-
-// The clip as a WAV file in memory, so SDL_mixer converts it to whatever format the device
-// opened with (rate, channels, sample type may all differ from what was asked for).
-std::vector<Uint8> WavFile(const AudioClip& clip) {
-    const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
-    const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
-    std::vector<Uint8> out;
-    out.reserve(44 + dataBytes);
-    const auto tag = [&](const char* fourCc) { out.insert(out.end(), fourCc, fourCc + 4); };
-    tag("RIFF");
-    PutLittleEndian(out, 36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    PutLittleEndian(out, 16, 4);        // size of the format block
-    PutLittleEndian(out, 1, 2);         // PCM
-    PutLittleEndian(out, 1, 2);         // mono
-    PutLittleEndian(out, rate, 4);      // samples per second
-    PutLittleEndian(out, rate * 2, 4);  // bytes per second
-    PutLittleEndian(out, 2, 2);         // bytes per sample frame
-    PutLittleEndian(out, 16, 2);        // bits per sample
-    tag("data");
-    PutLittleEndian(out, dataBytes, 4);
-    for (std::int16_t sample : clip.samples)
-        PutLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
-    return out;
-}
+bool deviceOpen = false;  // SDL_mixer is the process's; main thread only
 
 // Starts SDL's audio and the mixer on whatever driver SDL picks now. False with `failure`.
 bool OpenMixer(std::string& driver, std::string& failure) {
@@ -83,7 +24,9 @@ bool OpenMixer(std::string& driver, std::string& failure) {
     }
     const char* current = SDL_GetCurrentAudioDriver();
     driver = current != nullptr ? current : "none";
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // 16-bit samples exactly (the hook writes them); the rate and the channels may be what the
+    // device prefers.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         failure = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -92,6 +35,12 @@ bool OpenMixer(std::string& driver, std::string& failure) {
 }
 
 }  // namespace
+
+struct MixerHook {
+    static void SDLCALL Fill(void* self, Uint8* stream, int bytes) {
+        static_cast<MixerAudio*>(self)->Fill(stream, bytes);
+    }
+};
 
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
     if (deviceOpen) {
@@ -118,122 +67,129 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
         }
     }
 
-    Mix_AllocateChannels(kChannels);
-    for (std::size_t i = 0; i < startedSerial.size(); ++i) {
-        startedSerial[i].store(0);
-        finishedSerial[i].store(0);
-    }
-    finishedCount.store(0);
-    Mix_ChannelFinished(OnChannelFinished);
-    deviceOpen = true;
-
     int frequency = 0;
     int channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
+    if (format != AUDIO_S16SYS || frequency <= 0 || channels <= 0) {
+        Log::Error(fmt::format(
+            "audio: SDL_mixer opened with format {:#x}, {} Hz, {} channels, which we cannot mix "
+            "into; nothing will play",
+            format, frequency, channels));
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    deviceOpen = true;
+    std::unique_ptr<MixerAudio> audio(new MixerAudio(driver, frequency, channels));
+    Mix_HookMusic(&MixerHook::Fill, audio.get());
     Log::Info(fmt::format("audio: SDL_mixer on the '{}' driver, {} Hz, {} output channels", driver,
                           frequency, channels));
-    return std::unique_ptr<MixerAudio>(new MixerAudio(driver));
+    return audio;
 }
 
-MixerAudio::MixerAudio(std::string driver)
-    : driver_(std::move(driver)), name_("SDL_mixer (" + driver_ + ")") {}
+MixerAudio::MixerAudio(std::string driver, int rate, int channels)
+    : driver_(std::move(driver)),
+      name_("SDL_mixer (" + driver_ + ")"),
+      channels_(channels),
+      mixer_(rate) {}
 
 MixerAudio::~MixerAudio() {
-    Mix_HaltChannel(-1);
-    Mix_ChannelFinished(nullptr);
-    for (auto& [name, chunk] : chunks_)
-        Mix_FreeChunk(chunk);
+    // Takes SDL's audio lock: once it returns, the hook is not running and will not again.
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
 
-Mix_Chunk* MixerAudio::ChunkFor(const AudioClip& clip) {
-    if (auto it = chunks_.find(clip.name); it != chunks_.end()) return it->second;
-    const std::vector<Uint8> wav = WavFile(clip);
-    Mix_Chunk* chunk =
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (chunk == nullptr) {
-        Log::Warning(fmt::format("audio: cannot convert '{}' for the device: {}", clip.name,
-                                 Mix_GetError()));
-        return nullptr;
-    }
-    chunks_.emplace(clip.name, chunk);
-    return chunk;
+void MixerAudio::Fill(std::uint8_t* stream, int bytes) {
+    const int frameBytes = channels_ * static_cast<int>(sizeof(std::int16_t));
+    const int frames = bytes / frameBytes;
+    // The stream is 16-bit aligned (SDL allocates it); copy-free writing is fine.
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    std::lock_guard<std::mutex> hold(lock_);
+    mixer_.Mix(out, frames, channels_);
+    // A partial frame cannot happen with a 16-bit format, but never leave noise behind.
+    std::memset(stream + frames * frameBytes, 0, static_cast<std::size_t>(bytes % frameBytes));
 }
 
-VoiceId MixerAudio::Play(const AudioClip& clip, float volume, bool loop) {
+VoiceId MixerAudio::Play(const AudioClip& clip, const VoiceSettings& settings) {
     if (!clip.IsValid()) {
         Log::Warning(fmt::format("audio: cannot play '{}': the clip has no sound", clip.name));
         return kNoVoice;
     }
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (chunk == nullptr) return kNoVoice;
-
-    // Our own choice of channel, so its serial is in place before the sound can end.
-    int channel = -1;
-    for (int c = 0; c < kChannels; ++c) {
-        if (Mix_Playing(c) == 0) {
-            channel = c;
-            break;
-        }
+    VoiceId voice = kNoVoice;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        voice = mixer_.Play(clip, settings);
     }
-    if (channel < 0) {
+    if (voice == kNoVoice) {
         if (!warnedBusy_) {
             warnedBusy_ = true;
             Log::Warning(fmt::format(
-                "audio: all {} channels are busy; '{}' and further sounds are dropped until one "
+                "audio: all {} voices are busy; '{}' and further sounds are dropped until one "
                 "ends",
-                kChannels, clip.name));
+                kVoices, clip.name));
         }
         return kNoVoice;
     }
-    std::uint32_t serial = nextSerial_++;
-    if (serial == 0) serial = nextSerial_++;  // 0 marks "never started"
-    const auto index = static_cast<std::size_t>(channel);
-    startedSerial[index].store(serial);
-    Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        finishedSerial[index].store(serial);
-        Log::Warning(fmt::format("audio: cannot play '{}': {}", clip.name, Mix_GetError()));
-        return kNoVoice;
-    }
     warnedBusy_ = false;
-    return MakeVoice(serial, channel);
-}
-
-int MixerAudio::ChannelOf(VoiceId voice) const {
-    const auto channel = static_cast<int>(voice & ((1u << kChannelBits) - 1));
-    const auto serial = static_cast<std::uint32_t>(voice >> kChannelBits);
-    if (serial == 0 || channel >= kChannels) return -1;
-    if (startedSerial[static_cast<std::size_t>(channel)].load() != serial) return -1;
-    return channel;
+    return voice;
 }
 
 void MixerAudio::Stop(VoiceId voice) {
-    if (!IsPlaying(voice)) return;
-    Mix_HaltChannel(ChannelOf(voice));
+    std::lock_guard<std::mutex> hold(lock_);
+    mixer_.Stop(voice);
 }
 
 void MixerAudio::SetVolume(VoiceId voice, float volume) {
-    if (!IsPlaying(voice)) return;
-    Mix_Volume(ChannelOf(voice), MixVolume(volume));
+    std::lock_guard<std::mutex> hold(lock_);
+    mixer_.SetVolume(voice, volume);
+}
+
+void MixerAudio::SetPitch(VoiceId voice, float pitch) {
+    std::lock_guard<std::mutex> hold(lock_);
+    mixer_.SetPitch(voice, pitch);
+}
+
+void MixerAudio::SetGroup(VoiceId voice, AudioGroup group) {
+    std::lock_guard<std::mutex> hold(lock_);
+    mixer_.SetGroup(voice, group);
 }
 
 bool MixerAudio::IsPlaying(VoiceId voice) const {
-    const int channel = ChannelOf(voice);
-    if (channel < 0) return false;
-    const auto serial = static_cast<std::uint32_t>(voice >> kChannelBits);
-    return finishedSerial[static_cast<std::size_t>(channel)].load() != serial;
+    std::lock_guard<std::mutex> hold(lock_);
+    return mixer_.IsPlaying(voice);
 }
 
 void MixerAudio::StopAll() {
-    Mix_HaltChannel(-1);
+    std::lock_guard<std::mutex> hold(lock_);
+    mixer_.StopAll();
+}
+
+void MixerAudio::SetGroupGain(AudioGroup group, float gain) {
+    std::lock_guard<std::mutex> hold(lock_);
+    mixer_.SetGroupGain(group, gain);
+}
+
+void MixerAudio::SetPaused(bool paused) {
+    std::lock_guard<std::mutex> hold(lock_);
+    mixer_.SetPaused(paused);
+}
+
+bool MixerAudio::IsPaused() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return mixer_.IsPaused();
 }
 
 std::uint64_t MixerAudio::FinishedCount() const {
-    return finishedCount.load();
+    std::lock_guard<std::mutex> hold(lock_);
+    return mixer_.FinishedCount();
+}
+
+std::uint64_t MixerAudio::FramesMixed() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return mixer_.FramesMixed();
 }
 
 }  // namespace engine

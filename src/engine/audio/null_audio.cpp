@@ -7,61 +7,98 @@
 #include "engine/core/log.h"
 
 namespace engine {
-namespace {
 
-float ClampVolume(float volume) {
-    return std::clamp(volume, 0.0f, 1.0f);
-}
-
-}  // namespace
-
-VoiceId NullAudio::Play(const AudioClip& clip, float volume, bool loop) {
+VoiceId NullAudio::Play(const AudioClip& clip, const VoiceSettings& settings) {
     if (!clip.IsValid()) {
         Log::Warning(fmt::format("audio: cannot play '{}': the clip has no sound", clip.name));
         return kNoVoice;
     }
     const VoiceId id = nextVoice_++;
-    volume = ClampVolume(volume);
-    voices_.push_back(Voice{id, clip.name, volume, loop, clip.Duration()});
-    records_.push_back(Record{Action::Play, clip.name, volume, loop, id});
+    voices_.push_back(Voice{id, clip.name, ClampVolume(settings.volume), ClampPitch(settings.pitch),
+                            settings.group, settings.loop, clip.Duration()});
+    Write(Action::Play, voices_.back());
     return id;
 }
 
-NullAudio::Voice* NullAudio::Find(VoiceId voice) {
+NullAudio::Voice* NullAudio::FindPlaying(VoiceId voice) {
     auto it = std::find_if(voices_.begin(), voices_.end(),
                            [voice](const Voice& v) { return v.id == voice; });
     return it == voices_.end() ? nullptr : &*it;
 }
 
+const NullAudio::Voice* NullAudio::Find(VoiceId voice) const {
+    auto it = std::find_if(voices_.begin(), voices_.end(),
+                           [voice](const Voice& v) { return v.id == voice; });
+    return it == voices_.end() ? nullptr : &*it;
+}
+
+void NullAudio::Write(Action action, const Voice& voice) {
+    records_.push_back(
+        Record{action, voice.clip, voice.volume, voice.loop, voice.id, voice.group, voice.pitch});
+}
+
+void NullAudio::WriteDevice(Action action, AudioGroup group, float gain) {
+    records_.push_back(Record{action, {}, gain, false, kNoVoice, group, 1.0f});
+}
+
 void NullAudio::Stop(VoiceId voice) {
-    Voice* playing = Find(voice);
+    Voice* playing = FindPlaying(voice);
     if (playing == nullptr) return;
-    records_.push_back(Record{Action::Stop, playing->clip, playing->volume, playing->loop, voice});
+    Write(Action::Stop, *playing);
     voices_.erase(voices_.begin() + (playing - voices_.data()));
 }
 
 void NullAudio::SetVolume(VoiceId voice, float volume) {
-    Voice* playing = Find(voice);
-    if (playing == nullptr) return;
+    Voice* playing = FindPlaying(voice);
+    if (playing == nullptr || playing->volume == ClampVolume(volume)) return;
     playing->volume = ClampVolume(volume);
-    records_.push_back(
-        Record{Action::Volume, playing->clip, playing->volume, playing->loop, voice});
+    Write(Action::Volume, *playing);
+}
+
+void NullAudio::SetPitch(VoiceId voice, float pitch) {
+    Voice* playing = FindPlaying(voice);
+    if (playing == nullptr || playing->pitch == ClampPitch(pitch)) return;
+    playing->pitch = ClampPitch(pitch);
+    Write(Action::Pitch, *playing);
+}
+
+void NullAudio::SetGroup(VoiceId voice, AudioGroup group) {
+    Voice* playing = FindPlaying(voice);
+    if (playing == nullptr || playing->group == group) return;
+    playing->group = group;
+    Write(Action::Group, *playing);
 }
 
 bool NullAudio::IsPlaying(VoiceId voice) const {
-    return std::any_of(voices_.begin(), voices_.end(),
-                       [voice](const Voice& v) { return v.id == voice; });
+    return Find(voice) != nullptr;
 }
 
 void NullAudio::StopAll() {
     for (const Voice& v : voices_)
-        records_.push_back(Record{Action::Stop, v.clip, v.volume, v.loop, v.id});
+        Write(Action::Stop, v);
     voices_.clear();
 }
 
+void NullAudio::SetGroupGain(AudioGroup group, float gain) {
+    gains_[IndexOf(group)] = ClampVolume(gain);
+    WriteDevice(Action::GroupGain, group, gains_[IndexOf(group)]);
+}
+
+void NullAudio::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    WriteDevice(paused ? Action::Pause : Action::Resume, AudioGroup::Effects, 0.0f);
+}
+
+float NullAudio::Heard(VoiceId voice) const {
+    const Voice* playing = Find(voice);
+    return playing != nullptr ? playing->volume * GroupGain(playing->group) : 0.0f;
+}
+
 void NullAudio::Advance(double seconds) {
+    if (paused_) return;
     for (Voice& v : voices_) {
-        if (!v.loop) v.remaining -= seconds;
+        if (!v.loop) v.remaining -= seconds * v.pitch;
     }
     std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.remaining <= 0.0; });
 }

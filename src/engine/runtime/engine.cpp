@@ -52,9 +52,9 @@ Engine::Engine(EngineSettings settings)
     app_ = std::make_unique<App>();
     if (settings_.headless) app_->SetUrlOpener(std::make_unique<RecordingUrlOpener>());
     if (settings_.network) app_->SetReachabilityOverride(settings_.network);
-    audio_ = std::make_unique<AudioListener>();
     if (!settings_.headless) audioOut_ = MixerAudio::Open();
     if (!audioOut_) audioOut_ = std::make_unique<NullAudio>();
+    audio_ = std::make_unique<AudioListener>(*audioOut_);
     screen_ = std::make_unique<engine::Screen>();
 
     world_ = std::make_unique<World>();
@@ -100,7 +100,14 @@ void Engine::OnBackground() {
 }
 
 void Engine::OnFocus(bool focused) {
+    // Game audio holds still while the player is away; it goes on when they are back, unless
+    // something else (an ad) still holds it paused.
+    if (!focused && focusPause_ == 0) focusPause_ = audio_->Pause("the app lost the focus");
     app_->NotifyFocus(focused);
+    if (focused) {
+        audio_->Resume(focusPause_);
+        focusPause_ = 0;
+    }
     if (!focused) OnBackground();
 }
 

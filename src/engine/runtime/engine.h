@@ -12,6 +12,7 @@
 // The frame's phases and the systems the engine puts in them are described in
 // engine/core/frame_loop.h; Engine::Step runs them in that order.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -89,7 +90,8 @@ public:
     // The app goes to the background or is about to quit: the prefs are saved now.
     void OnBackground();
     // The platform says the game lost the player's attention (false) or got it back (true): the
-    // app's focus listeners hear it, and a loss saves the prefs after they had their say.
+    // app's focus listeners hear it, and a loss saves the prefs after they had their say. Game
+    // audio is paused from the loss until the focus comes back (AudioListener::Pause).
     void OnFocus(bool focused);
 
 private:
@@ -106,12 +108,13 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<App> app_;
-    std::unique_ptr<AudioListener> audio_;
     std::unique_ptr<AudioDevice> audioOut_;
+    std::unique_ptr<AudioListener> audio_;  // tells audioOut_ the groups' gains and the pause
     std::unique_ptr<engine::Screen> screen_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<engine::Interface> interface_;
+    std::uint64_t focusPause_ = 0;  // the audio's pause hold while the app has lost the focus
 };
 
 }  // namespace engine

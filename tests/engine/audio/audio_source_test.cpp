@@ -1,15 +1,19 @@
 #include "engine/audio/audio_source.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/builtin_clips.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/scene_file.h"
 
 namespace engine {
 namespace {
@@ -22,6 +26,7 @@ protected:
         EngineTest::SetUp();
         null = dynamic_cast<NullAudio*>(&engine->AudioOut());
         ASSERT_NE(null, nullptr) << "a headless engine plays into a NullAudio";
+        null->ClearRecords();  // the listener's first word to the device: every gain at 1
     }
 
     // An object with a source, filled before it wakes as a scene load does.
@@ -39,50 +44,145 @@ protected:
     }
 
     const NullAudio::Record& Last() const { return null->Records().back(); }
+    AudioListener& Ears() { return engine->Audio(); }
 
     NullAudio* null = nullptr;
 };
 
-struct VolumeCase {
-    float listener;
-    float source;
-    float played;
-};
-
-TEST_F(AudioSourceTest, PlaysAtItsVolumeTimesTheListeners) {
-    const std::vector<VolumeCase> cases = {
-        {1.0f, 1.0f, 1.0f}, {0.5f, 1.0f, 0.5f}, {0.5f, 0.5f, 0.25f},
-        {0.0f, 1.0f, 0.0f}, {1.0f, 0.3f, 0.3f}, {0.5f, 7.0f, 0.5f},  // a source clamps to 1
+TEST_F(AudioSourceTest, IsHeardAtItsVolumeTimesItsGroupsVolumeTimesTheListeners) {
+    struct Case {
+        AudioGroup group;
+        float source;
+        float groupVolume;
+        bool muted;
+        float listener;
+        float heard;
+    };
+    const std::vector<Case> cases = {
+        {AudioGroup::Effects, 1.0f, 1.0f, false, 1.0f, 1.0f},
+        {AudioGroup::Effects, 0.5f, 1.0f, false, 0.5f, 0.25f},
+        {AudioGroup::Music, 0.5f, 0.5f, false, 0.5f, 0.125f},
+        {AudioGroup::Music, 1.0f, 0.8f, true, 1.0f, 0.0f},
+        {AudioGroup::Interface, 0.3f, 1.0f, false, 1.0f, 0.3f},
+        {AudioGroup::Interface, 7.0f, 0.5f, false, 1.0f, 0.5f},  // a source clamps to 1
+        {AudioGroup::Effects, 1.0f, 1.0f, false, 0.0f, 0.0f},
     };
     AudioSource& source = Source("click");
-    for (const VolumeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.listener << " x " << c.source);
-        engine->Audio().SetVolume(c.listener);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << ToString(c.group) << ": " << c.source << " x " << c.groupVolume
+                     << (c.muted ? " (muted)" : "") << " x " << c.listener);
+        Ears().SetVolume(c.listener);
+        Ears().SetGroupVolume(c.group, c.groupVolume);
+        Ears().SetMuted(c.group, c.muted);
+        source.group = c.group;
         source.volume = c.source;
         source.Play();
         ASSERT_FALSE(null->Records().empty());
         EXPECT_EQ(Last().action, Action::Play);
         EXPECT_EQ(Last().clip, "click");
-        EXPECT_FLOAT_EQ(Last().volume, c.played);
-        EXPECT_FLOAT_EQ(source.EffectiveVolume(), c.played);
+        EXPECT_EQ(Last().group, c.group);
+        EXPECT_FLOAT_EQ(Last().volume, std::min(c.source, 1.0f)) << "the source's own part";
+        EXPECT_FLOAT_EQ(null->Heard(Last().voice), c.heard);
+        EXPECT_FLOAT_EQ(source.EffectiveVolume(), c.heard);
+        Ears().SetGroupVolume(c.group, 1.0f);
+        Ears().SetMuted(c.group, false);
     }
 }
 
-TEST_F(AudioSourceTest, AListenerChangeReachesASoundAlreadyPlayingOnce) {
+TEST_F(AudioSourceTest, EveryChangeReachesASoundAlreadyPlayingWithinTheFrame) {
     AudioSource& music = Source("music", 0.8f, /*loop=*/true);
+    music.group = AudioGroup::Music;
     music.Play();
+    const VoiceId voice = Last().voice;
     Frames(1);
-    const std::size_t played = null->Records().size();
-    engine->Audio().SetVolume(0.5f);
-    Frames(3);
-    ASSERT_EQ(null->Records().size(), played + 1) << "one change, one message to the device";
-    EXPECT_EQ(Last().action, Action::Volume);
-    EXPECT_FLOAT_EQ(Last().volume, 0.4f);
-    // The source's own volume set by code is passed on the same way.
+
+    // The listener and the groups reach the device at once.
+    Ears().SetVolume(0.5f);
+    EXPECT_FLOAT_EQ(null->Heard(voice), 0.4f);
+    Ears().SetGroupVolume(AudioGroup::Music, 0.5f);
+    EXPECT_FLOAT_EQ(null->Heard(voice), 0.2f);
+    Ears().SetMuted(AudioGroup::Music, true);
+    EXPECT_FLOAT_EQ(null->Heard(voice), 0.0f);
+    Ears().SetMuted(AudioGroup::Music, false);
+    Ears().SetMuted(AudioGroup::Effects, true);  // not this source's group
+    EXPECT_FLOAT_EQ(null->Heard(voice), 0.2f);
+
+    // The source's own fields, set by code or a script, by the next frame: one message each.
+    const std::size_t before = null->Records().size();
     music.volume = 0.25f;
+    music.pitch = 1.5f;
+    Frames(3);
+    ASSERT_EQ(null->Records().size(), before + 2);
+    EXPECT_EQ(null->Records()[before].action, Action::Volume);
+    EXPECT_FLOAT_EQ(null->Records()[before].volume, 0.25f);
+    EXPECT_EQ(null->Records()[before + 1].action, Action::Pitch);
+    EXPECT_FLOAT_EQ(null->Records()[before + 1].pitch, 1.5f);
+    EXPECT_FLOAT_EQ(null->Heard(voice), 0.0625f);
+
+    music.group = AudioGroup::Effects;  // muted above
     Frames(1);
-    EXPECT_EQ(Last().action, Action::Volume);
-    EXPECT_FLOAT_EQ(Last().volume, 0.125f);
+    EXPECT_EQ(Last().action, Action::Group);
+    EXPECT_FLOAT_EQ(null->Heard(voice), 0.0f);
+    EXPECT_EQ(Last().voice, voice) << "the same voice goes on";
+}
+
+TEST_F(AudioSourceTest, APitchOutsideItsRangeIsClampedWhenApplied) {
+    struct Case {
+        float field;
+        float played;
+    };
+    AudioSource& hum = Source("engine", 1.0f, /*loop=*/true);
+    for (const Case& c : std::vector<Case>{{1.0f, 1.0f},
+                                           {2.0f, 2.0f},
+                                           {0.25f, 0.25f},
+                                           {0.1f, 0.25f},
+                                           {10.0f, 4.0f},
+                                           {-1.0f, 0.25f}}) {
+        SCOPED_TRACE(c.field);
+        hum.pitch = c.field;
+        hum.Play();
+        EXPECT_FLOAT_EQ(Last().pitch, c.played);
+        EXPECT_FLOAT_EQ(hum.pitch, c.field) << "the field keeps what was set";
+    }
+    // A change while playing is clamped the same way; one past the end changes nothing.
+    hum.pitch = 1.0f;
+    hum.Play();
+    hum.pitch = 9.0f;
+    Frames(1);
+    EXPECT_EQ(Last().action, Action::Pitch);
+    EXPECT_FLOAT_EQ(Last().pitch, 4.0f);
+    const std::size_t count = null->Records().size();
+    hum.pitch = 5.0f;
+    Frames(1);
+    EXPECT_EQ(null->Records().size(), count);
+}
+
+TEST_F(AudioSourceTest, PausedSoundsKeepTheirPlaceAndAPlayDuringThePauseWaits) {
+    AudioSource& music = Source("music", 1.0f, /*loop=*/true);
+    AudioSource& early = Source("groan");
+    const double length = FindClip("groan")->Duration();
+    music.Play();
+    early.Play();
+    null->Advance(length * 0.5);
+    const AudioListener::PauseId ad = Ears().Pause("interstitial ad");
+    AudioSource& late = Source("groan");
+    late.Play();  // a creature groans while the ad covers the game
+    Frames(10);
+    null->Advance(60.0);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(early.IsPlaying()) << "its time stands still";
+    EXPECT_TRUE(late.IsPlaying()) << "waits at its start, not heard over the ad";
+    EXPECT_TRUE(null->IsPaused());
+
+    Ears().Resume(ad);
+    null->Advance(length * 0.6);
+    Frames(1);
+    EXPECT_FALSE(early.IsPlaying()) << "it went on from half-way";
+    EXPECT_TRUE(late.IsPlaying()) << "it started when the ad went";
+    EXPECT_TRUE(music.IsPlaying());
+    for (const NullAudio::Record& r : null->Records())
+        EXPECT_NE(r.action, Action::Stop) << "a pause stops nothing";
 }
 
 TEST_F(AudioSourceTest, ALoopPlaysUntilStoppedAndAOneShotEndsByItself) {
@@ -174,12 +274,27 @@ TEST_F(AudioSourceTest, IsRegisteredWithItsFieldsAndMethods) {
         const char* name;
         const char* text;  // a fresh source's value
     };
-    for (const FieldCase& f : std::vector<FieldCase>{
-             {"clip", ""}, {"volume", "1"}, {"loop", "false"}, {"playOnAwake", "false"}}) {
+    for (const FieldCase& f : std::vector<FieldCase>{{"clip", ""},
+                                                     {"volume", "1"},
+                                                     {"pitch", "1"},
+                                                     {"group", "effects"},
+                                                     {"loop", "false"},
+                                                     {"playOnAwake", "false"}}) {
         const FieldInfo* field = type->FindField(f.name);
         ASSERT_NE(field, nullptr) << f.name;
         EXPECT_EQ(field->toText(&source), f.text) << f.name;
     }
+    // The automation sets a group by its word, and is told what a wrong one should have been.
+    const FieldInfo* group = type->FindField("group");
+    std::string error;
+    for (const char* word : {"music", "interface", "effects"}) {
+        EXPECT_TRUE(group->fromText(&source, word, error)) << error;
+        EXPECT_EQ(group->toText(&source), word);
+    }
+    EXPECT_FALSE(group->fromText(&source, "Music", error));
+    EXPECT_EQ(error, "expected \"music\", \"effects\" or \"interface\", got \"Music\"");
+    EXPECT_EQ(source.group, AudioGroup::Effects) << "a refused word changes nothing";
+
     // The menu's buttons call them by name.
     const MethodInfo* setClip = type->FindMethod("SetClip");
     const MethodInfo* play = type->FindMethod("Play");
@@ -191,6 +306,42 @@ TEST_F(AudioSourceTest, IsRegisteredWithItsFieldsAndMethods) {
     EXPECT_EQ(Last().clip, "coin");
     stop->invoke(source, MethodArg{});
     EXPECT_EQ(Last().action, Action::Stop);
+}
+
+TEST_F(AudioSourceTest, SceneDataNamesTheGroupAndThePitch) {
+    const auto scene = [](const std::string& fields) {
+        return R"({"objects": [{"id": "radio", "components": [{"type": "AudioSource", "fields": )" +
+               fields + "}]}]}";
+    };
+    std::string error;
+    auto data = ParseTemplate(
+        scene(
+            R"({"clip": "music", "group": "music", "pitch": 0.5, "loop": true, "playOnAwake": true})"),
+        "scenes/radio.json", "Radio", engine->Assets(), error);
+    ASSERT_NE(data, nullptr) << error;
+    ASSERT_FALSE(BuildObjects(World(), *data, World().ActiveSceneId(), error).empty()) << error;
+    EXPECT_EQ(Last().action, Action::Play);
+    EXPECT_EQ(Last().group, AudioGroup::Music);
+    EXPECT_FLOAT_EQ(Last().pitch, 0.5f);
+
+    struct Bad {
+        const char* fields;
+        const char* message;
+    };
+    for (const Bad& b :
+         std::vector<Bad>{{R"({"group": "musik"})",
+                           R"(expected "music", "effects" or "interface", got "musik")"},
+                          {R"({"group": 2})",
+                           R"(expected "music", "effects" or "interface", got a whole number)"}}) {
+        SCOPED_TRACE(b.fields);
+        error.clear();
+        EXPECT_EQ(
+            ParseTemplate(scene(b.fields), "scenes/radio.json", "Radio", engine->Assets(), error),
+            nullptr);
+        EXPECT_NE(error.find("scenes/radio.json"), std::string::npos) << error;
+        EXPECT_NE(error.find("field \"group\""), std::string::npos) << error;
+        EXPECT_NE(error.find(b.message), std::string::npos) << error;
+    }
 }
 
 }  // namespace
