@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/automation/extensions.h"
+#include "engine/automation/automation_table.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -38,10 +38,15 @@ std::filesystem::path FindAssets(const std::string& flag) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Two types registered under one name would make scene files ambiguous: the build is broken.
-    if (!engine::Registry::Instance().Problems().empty()) {
-        for (const auto& p : engine::Registry::Instance().Problems())
-            std::cerr << "hordesmash: " << p << "\n";
+    // Two types (or script commands, or flags) under one name would make scene files and
+    // scripts ambiguous: the build is broken.
+    const auto& typeProblems = engine::Registry::Instance().Problems();
+    const auto& tableProblems = engine::automation::AutomationTable::Instance().Problems();
+    if (!typeProblems.empty() || !tableProblems.empty()) {
+        for (const auto* problems : {&typeProblems, &tableProblems}) {
+            for (const auto& p : *problems)
+                std::cerr << "hordesmash: " << p << "\n";
+        }
         return kExitBadInput;
     }
     engine::CommandLine options;
@@ -65,15 +70,10 @@ int main(int argc, char** argv) {
     // Scripted runs keep their loads repeatable even in a window (screenshots in CI).
     settings.headless = options.headless || !options.script.empty();
     settings.frameTime = options.frameTime;
-    settings.network = options.network;
     engine::Log::SetConsoleLevel(options.quiet ? engine::LogLevel::Warning
                                                : engine::LogLevel::Info);
     engine::Engine game(settings);
-    engine::automation::InstalledExtensions().autopilot = [&game](bool on, std::string&) {
-        game::AutopilotDirector::Switch(game.GetWorld(), on);
-        return true;
-    };
-    if (options.autopilot) game::AutopilotDirector::Switch(game.GetWorld(), true);
+    engine::ApplyFlags(options, game.GetWorld());
 
     // Bad data stops the run before anything of it runs, with every problem named.
     if (!game.Open(error)) {
@@ -104,13 +104,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    if (window) {
-        engine::automation::InstalledExtensions().screenshot = [&window](const std::string& file,
-                                                                         std::string& why) {
-            return window->Screenshot(file, why);
-        };
-    }
-
     if (!options.script.empty()) {
         engine::automation::ScriptError scriptError;
         auto script = engine::automation::LoadScript(options.script, scriptError);

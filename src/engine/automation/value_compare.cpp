@@ -5,6 +5,26 @@
 #include <vector>
 
 namespace engine::automation {
+
+const char* ToString(CompareOp op) {
+    switch (op) {
+        case CompareOp::Equal:
+            return "==";
+        case CompareOp::NotEqual:
+            return "!=";
+        case CompareOp::Less:
+            return "<";
+        case CompareOp::LessEqual:
+            return "<=";
+        case CompareOp::Greater:
+            return ">";
+        case CompareOp::GreaterEqual:
+            return ">=";
+        case CompareOp::Contains:
+            return "contains";
+    }
+    return "?";
+}
 namespace {
 
 // The numbers of a value such as "3", "-0.5" or "1 2 3"; empty when it is anything else.

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/automation/script.h"
-
 namespace engine::automation {
+
+enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains };
+
+const char* ToString(CompareOp op);
 
 inline constexpr double kCompareTolerance = 0.001;
 

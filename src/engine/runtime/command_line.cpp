@@ -6,8 +6,30 @@
 
 #include <fmt/format.h>
 
+#include "engine/app/app.h"
+#include "engine/app/network_reachability.h"
+#include "engine/automation/automation_table.h"
+#include "engine/core/world.h"
+
 namespace engine {
 namespace {
+
+bool CheckNetwork(std::string_view value, std::string& error) {
+    if (ParseReachability(value)) return true;
+    return error = fmt::format("--network takes none, carrier or lan, got \"{}\"", value), false;
+}
+
+void ApplyNetwork(World& world, std::string_view value) {
+    if (App* app = world.GetServices().Find<App>()) {
+        app->SetReachabilityOverride(ParseReachability(value));
+    }
+}
+
+HS_REGISTER_AUTOMATION(NetworkFlag) {
+    table.Add(automation::FlagDefinition{"--network", "none|carrier|lan",
+                                         "report this network reachability instead of the system's",
+                                         &CheckNetwork, &ApplyNetwork});
+}
 
 constexpr int kSmallestSide = 64;
 constexpr int kLargestSide = 8192;
@@ -32,7 +54,7 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 }  // namespace
 
 std::string HelpText() {
-    return R"(Usage: hordesmash [options]
+    std::string text = R"(Usage: hordesmash [options]
 
   --headless             no window and no audio device; a fixed frame time, repeatable runs
   --offscreen            a hidden window (for screenshots in CI)
@@ -45,13 +67,33 @@ std::string HelpText() {
   --size WIDTHxHEIGHT    the window's size (default 1280x720); 2400x1080 is a phone held flat
   --frames N             without a script: run N frames, then quit (headless default 600)
   --dt SECONDS           the fixed frame time of headless runs (default 0.016667)
-  --network none|carrier|lan
-                         report this network reachability instead of the system's
-  --autopilot            a bot drives the player's character at the creatures
   --quiet                print only warnings and errors
   --help                 this text
   --version              the game's version
 )";
+    for (const auto& flag : automation::AutomationTable::Instance().Flags()) {
+        const std::string head =
+            flag->valueName.empty() ? flag->name : flag->name + " " + flag->valueName;
+        if (head.size() < 23) {
+            text += fmt::format("  {:<23}{}\n", head, flag->help);
+        } else {
+            text += fmt::format("  {}\n  {:<23}{}\n", head, "", flag->help);
+        }
+    }
+    return text;
+}
+
+bool CommandLine::Has(std::string_view name) const {
+    for (const auto& [flag, value] : flags) {
+        if (flag->name == name) return true;
+    }
+    return false;
+}
+
+void ApplyFlags(const CommandLine& options, World& world) {
+    for (const auto& [flag, value] : options.flags) {
+        if (flag->apply) flag->apply(world, value);
+    }
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -70,8 +112,6 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.headless = true;
         } else if (a == "--offscreen") {
             out.offscreen = true;
-        } else if (a == "--autopilot") {
-            out.autopilot = true;
         } else if (a == "--quiet") {
             out.quiet = true;
         } else if (a == "--help" || a == "-h") {
@@ -111,13 +151,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return false;
             }
             out.frameTime = s;
-        } else if (a == "--network") {
-            if (!value(v)) return false;
-            out.network = ParseReachability(v);
-            if (!out.network) {
-                error = fmt::format("--network takes none, carrier or lan, got \"{}\"", v);
-                return false;
-            }
+        } else if (const automation::FlagDefinition* flag =
+                       automation::AutomationTable::Instance().FindFlag(a)) {
+            if (!flag->valueName.empty() && !value(v)) return false;
+            if (flag->valueName.empty()) v.clear();
+            if (flag->check && !flag->check(v, error)) return false;
+            out.flags.emplace_back(flag, v);
         } else {
             error = fmt::format("unknown option \"{}\" (see --help)", a);
             return false;

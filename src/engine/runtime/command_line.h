@@ -1,13 +1,20 @@
 #pragma once
-// The game's command line.
+// The game's command line: the runtime's own options, and the flags that modules, packages and
+// the game add to the AutomationTable (--network, --autopilot), which are checked here and
+// applied to the world once it exists.
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "engine/app/network_reachability.h"
-
 namespace engine {
+
+class World;
+namespace automation {
+struct FlagDefinition;
+}
 
 struct CommandLine {
     bool headless = false;
@@ -20,17 +27,24 @@ struct CommandLine {
     double frameTime = 1.0 / 60.0;
     int windowWidth = 1280;  // the window's size (--size), in screen units
     int windowHeight = 720;
-    std::optional<NetworkReachability> network;
-    bool autopilot = false;
     bool quiet = false;
     bool help = false;
     bool version = false;
+    // The table's flags that were given, with their values (empty for a flag without one), in
+    // command-line order.
+    std::vector<std::pair<const automation::FlagDefinition*, std::string>> flags;
+
+    // Whether the flag named `name` was given.
+    bool Has(std::string_view name) const;
 };
+
+// Applies the table's flags that were given to the world, in order.
+void ApplyFlags(const CommandLine& options, World& world);
 
 // Parses argv (without the program name). False with `error` for an unknown flag or a bad value.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
-// The text of --help.
+// The text of --help, the table's flags included.
 std::string HelpText();
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "engine/app/network_reachability.h"
+#include "engine/automation/script_context.h"
 #include "engine/core/frame_loop.h"
 
 namespace engine {
@@ -51,10 +52,11 @@ struct EngineSettings {
     bool consoleLog = true;
 };
 
-class Engine {
+// An automation script drives an Engine as its host (engine/automation/script_runner.h).
+class Engine : public automation::ScriptHost {
 public:
     explicit Engine(EngineSettings settings);
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -65,7 +67,7 @@ public:
     // The folder of the prefs and the log.
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
 
-    World& GetWorld() { return *world_; }
+    World& GetWorld() override { return *world_; }
     FrameLoop& Loop() { return loop_; }
     // The world's services, for the runners and tests.
     SceneManager& Scenes();
@@ -83,9 +85,9 @@ public:
     // One frame of `unscaledSeconds`: every phase of the frame loop in order.
     void Step(double unscaledSeconds);
     // One frame of the settings' fixed frame time.
-    void Step() { Step(frameTime_); }
-    void SetFrameTime(double seconds) { frameTime_ = seconds; }
-    double FrameTime() const { return frameTime_; }
+    void Step() override { Step(frameTime_); }
+    void SetFrameTime(double seconds) override { frameTime_ = seconds; }
+    double FrameTime() const override { return frameTime_; }
 
     // The app goes to the background or is about to quit: the prefs are saved now.
     void OnBackground();

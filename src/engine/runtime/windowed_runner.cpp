@@ -33,6 +33,7 @@ constexpr double kLongestFrame = 0.1;
 WindowedRunner::WindowedRunner(Engine& engine) : engine_(engine) {}
 
 WindowedRunner::~WindowedRunner() {
+    engine_.GetWorld().GetServices().Provide<ScreenshotSource>(nullptr);
     if (drawSystem_) engine_.Loop().Remove(drawSystem_);
     if (eventsSystem_) engine_.Loop().Remove(eventsSystem_);
     if (ui_) ui_->SetPointerInput(nullptr);
@@ -80,6 +81,7 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
     eventsSystem_ = engine_.Loop().AddFirst(FramePhase::Input, "window: events",
                                             [this](float) { PollEvents(); });
     drawSystem_ = engine_.Loop().Add(FramePhase::Draw, "window: draw", [this](float) { Draw(); });
+    engine_.GetWorld().GetServices().Provide<ScreenshotSource>(this);
     Log::Info(fmt::format("window open: {}×{}{}", window_.Size().x, window_.Size().y,
                           settings.offscreen ? " (hidden)" : ""));
     return true;

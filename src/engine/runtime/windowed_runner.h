@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/frame_loop.h"
+#include "engine/render/screenshot_source.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -24,10 +25,11 @@ class GlRenderer;
 class UiRenderer;
 class SdlInput;
 
-class WindowedRunner {
+// While its window is open it is the world's ScreenshotSource: scripts' `screenshot` draws here.
+class WindowedRunner : public ScreenshotSource {
 public:
     explicit WindowedRunner(Engine& engine);
-    ~WindowedRunner();
+    ~WindowedRunner() override;
     WindowedRunner(const WindowedRunner&) = delete;
     WindowedRunner& operator=(const WindowedRunner&) = delete;
 
@@ -39,7 +41,7 @@ public:
     void Run(std::optional<int> frames = std::nullopt);
 
     // Draws the current state and writes it to a PNG.
-    bool Screenshot(const std::string& path, std::string& error);
+    bool Screenshot(const std::string& path, std::string& error) override;
 
 private:
     void PollEvents();

@@ -10,146 +10,10 @@
 #include <vector>
 
 #include "engine/automation/script.h"
-#include "engine/core/overloaded.h"
+#include "engine/automation/value_compare.h"
 
 namespace engine::automation {
 namespace {
-
-// --- Rendering a parsed command as one line, so a table row states every field it expects. ---
-
-using engine::Overloaded;
-
-std::string Q(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
-template <typename T>
-std::string Num(T value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : "?";
-}
-
-std::string Kind(PrefKind kind) {
-    switch (kind) {
-        case PrefKind::Int:
-            return "int";
-        case PrefKind::Float:
-            return "float";
-        case PrefKind::String:
-            return "string";
-    }
-    return "?";
-}
-
-std::string Component(const ComponentSelector& c) {
-    return c.type + "#" + Num(c.index);
-}
-
-std::string Member(const MemberSelector& m) {
-    std::string out = Component(m.component) + "." + m.name;
-    if (m.element) out += "[" + Num(*m.element) + "]";
-    return out;
-}
-
-std::string DescribeExpr(const Expr& e) {
-    using K = Expr::Kind;
-    switch (e.kind) {
-        case K::Pref:
-            return "Pref " + Kind(e.prefKind) + " " + Q(e.key);
-        case K::HasKey:
-            return "HasKey " + Q(e.key);
-        case K::Static:
-            return "Static " + Member(e.member);
-        case K::Field:
-            return "Field " + Member(e.member);
-        case K::FieldText:
-            return "FieldText " + Member(e.member);
-        case K::FieldActive:
-            return "FieldActive " + Member(e.member);
-        case K::PathText:
-            return "PathText " + Q(e.path);
-        case K::PathActive:
-            return "PathActive " + Q(e.path);
-        case K::Count:
-            return "Count " + Component(e.member.component);
-        case K::Position:
-            return "Position " + Component(e.member.component);
-        case K::Euler:
-            return "Euler " + Component(e.member.component);
-        case K::PathPosition:
-            return "PathPosition " + Q(e.path);
-        case K::PathEuler:
-            return "PathEuler " + Q(e.path);
-        case K::Ad:
-            return "Ad " + e.adNetwork + " " + e.adFormat + " " + e.adWhat;
-        case K::Volume:
-            return "Volume";
-        case K::TimeScale:
-            return "TimeScale";
-        case K::Scene:
-            return "Scene";
-        case K::SceneIndex:
-            return "SceneIndex";
-        case K::Frame:
-            return "Frame";
-        case K::Time:
-            return "Time";
-        case K::Log:
-            return "Log";
-        case K::LogCount:
-            return "LogCount key=" + Q(e.key);
-    }
-    return "?";
-}
-
-std::string Describe(const CommandBody& body) {
-    auto onOff = [](bool on, const char* yes, const char* no) {
-        return std::string(on ? yes : no);
-    };
-    return std::visit(
-        Overloaded{
-            [](const cmd::PrefsClear&) { return std::string("PrefsClear"); },
-            [](const cmd::PrefsSet& c) {
-                return "PrefsSet " + Kind(c.kind) + " " + Q(c.key) + " " + Q(c.value);
-            },
-            [](const cmd::PrefsDelete& c) { return "PrefsDelete " + Q(c.key); },
-            [](const cmd::Network& c) { return "Network " + c.state; },
-            [](const cmd::Ads& c) {
-                return "Ads " + Q(c.network) + " " + c.setting + " " + Q(c.value);
-            },
-            [](const cmd::Load& c) { return "Load " + Q(c.scene); },
-            [](const cmd::LoadIndex& c) { return "LoadIndex " + Num(c.index); },
-            [](const cmd::Frames& c) { return "Frames " + Num(c.count); },
-            [](const cmd::Seconds& c) { return "Seconds " + Num(c.seconds); },
-            [](const cmd::FrameTime& c) { return "FrameTime " + Num(c.seconds); },
-            [](const cmd::KeyDown& c) { return "KeyDown " + Q(c.key); },
-            [](const cmd::KeyUp& c) { return "KeyUp " + Q(c.key); },
-            [](const cmd::Axis& c) { return "Axis " + Q(c.name) + " " + Num(c.value); },
-            [&](const cmd::Button& c) {
-                return "Button " + Q(c.name) + onOff(c.down, " down", " up");
-            },
-            [](const cmd::Click& c) { return "Click " + Q(c.path); },
-            [&](const cmd::Toggle& c) {
-                return "Toggle " + Q(c.path) + onOff(c.on, " on", " off");
-            },
-            [&](const cmd::Drag& c) {
-                return "Drag " + Q(c.path) + onOff(c.begin, " begin", " end");
-            },
-            [](const cmd::Call& c) {
-                return "Call " + Component(c.component) + "." + c.method +
-                       (c.argument ? " " + Q(*c.argument) : std::string());
-            },
-            [](const cmd::Set& c) { return "Set " + Member(c.member) + " " + Q(c.value); },
-            [&](const cmd::Autopilot& c) { return "Autopilot" + onOff(c.on, " on", " off"); },
-            [](const cmd::Expect& c) {
-                return "Expect " + DescribeExpr(c.expr) + " " + ToString(c.op) + " " + Q(c.value);
-            },
-            [](const cmd::Dump& c) { return "Dump " + Q(c.file); },
-            [](const cmd::Screenshot& c) { return "Screenshot " + Q(c.file); },
-        },
-        body);
-}
 
 // The line as a command or an error should quote it: without its line ending.
 std::string WithoutLineEnding(std::string line) {
@@ -166,97 +30,88 @@ struct ValidCase {
 };
 
 const ValidCase kValidLines[] = {
-    {"prefs clear", "PrefsClear"},
-    {"prefs set int best -2147483648", R"(PrefsSet int "best" "-2147483648")"},
-    {"prefs set int best 2147483647", R"(PrefsSet int "best" "2147483647")"},
-    {"prefs set float volume 0.5", R"(PrefsSet float "volume" "0.5")"},
-    {"prefs set float volume -1e3", R"(PrefsSet float "volume" "-1e3")"},
+    {"prefs clear", "prefs clear"},
+    {"prefs set int best -2147483648", R"(prefs set int "best" "-2147483648")"},
+    {"prefs set int best 2147483647", R"(prefs set int "best" "2147483647")"},
+    {"prefs set float volume 0.5", R"(prefs set float "volume" "0.5")"},
+    {"prefs set float volume -1e3", R"(prefs set float "volume" "-1e3")"},
     {R"(prefs set string "player name" "Ada \"the\" Great")",
-     R"(PrefsSet string "player name" "Ada "the" Great")"},
-    {R"(prefs set string motto "")", R"(PrefsSet string "motto" "")"},
-    {"prefs delete best", R"(PrefsDelete "best")"},
-    {"network none", "Network none"},
-    {"network carrier", "Network carrier"},
-    {"network lan", "Network lan"},
-    {"ads admob fill 0", R"(Ads "admob" fill "0")"},
-    {"ads admob fill 1", R"(Ads "admob" fill "1")"},
-    {"ads admob latency 2.5", R"(Ads "admob" latency "2.5")"},
-    {"ads admob error NO_FILL", R"(Ads "admob" error "NO_FILL")"},
-    {"ads admob error none", R"(Ads "admob" error "none")"},
-    {"ads unity close", R"(Ads "unity" close "")"},
-    {"ads unity skip", R"(Ads "unity" skip "")"},
-    {R"(load "LevelSelector 1")", R"(Load "LevelSelector 1")"},
-    {"load-index 0", "LoadIndex 0"},
-    {"load-index 3", "LoadIndex 3"},
-    {"frames 0", "Frames 0"},
-    {"frames 120", "Frames 120"},
-    {"seconds 0", "Seconds 0"},
-    {"seconds 1.5", "Seconds 1.5"},
-    {"dt 0.016", "FrameTime 0.016"},
-    {"dt 1", "FrameTime 1"},
-    {"key-down Space", R"(KeyDown "Space")"},
-    {"key-up LeftShift", R"(KeyUp "LeftShift")"},
-    {"axis Horizontal -0.5", R"(Axis "Horizontal" -0.5)"},
-    {"button Fire down", R"(Button "Fire" down)"},
-    {"button Fire up", R"(Button "Fire" up)"},
-    {R"(click "Canvas/Pause Button")", R"(Click "Canvas/Pause Button")"},
-    {"toggle Canvas/Sound on", R"(Toggle "Canvas/Sound" on)"},
-    {"toggle Canvas/Sound off", R"(Toggle "Canvas/Sound" off)"},
-    {"drag Canvas/Slider begin", R"(Drag "Canvas/Slider" begin)"},
-    {"drag Canvas/Slider end", R"(Drag "Canvas/Slider" end)"},
-    {"call GameManager.Pause", "Call GameManager#0.Pause"},
-    {"call Spawner#2.SpawnWave 3", R"(Call Spawner#2.SpawnWave "3")"},
-    {R"(call Hud.Show "say \"hi\" \\o/")", R"(Call Hud#0.Show "say "hi" \o/")"},
-    {R"(call Hud.Show "a#b")", R"(Call Hud#0.Show "a#b")"},
-    {R"(call Hud.Show "")", R"(Call Hud#0.Show "")"},
-    {"set Player#1.inventory[3] 7", R"(Set Player#1.inventory[3] "7")"},
-    {"set _Player2.speed 4.5", R"(Set _Player2#0.speed "4.5")"},
-    {R"(set Player.name "")", R"(Set Player#0.name "")"},
-    {"autopilot on", "Autopilot on"},
-    {"autopilot off", "Autopilot off"},
+     R"(prefs set string "player name" "Ada \"the\" Great")"},
+    {R"(prefs set string motto "")", R"(prefs set string "motto" "")"},
+    {"prefs delete best", R"(prefs delete "best")"},
+    {"network none", "network none"},
+    {"network carrier", "network carrier"},
+    {"network lan", "network lan"},
+    {R"(load "LevelSelector 1")", R"(load "LevelSelector 1")"},
+    {"load-index 0", "load-index 0"},
+    {"load-index 3", "load-index 3"},
+    {"frames 0", "frames 0"},
+    {"frames 120", "frames 120"},
+    {"seconds 0", "seconds 0"},
+    {"seconds 1.5", "seconds 1.5"},
+    {"dt 0.016", "dt 0.016"},
+    {"dt 1", "dt 1"},
+    {"key-down Space", R"(key-down "Space")"},
+    {"key-up LeftShift", R"(key-up "LeftShift")"},
+    {"axis Horizontal -0.5", R"(axis "Horizontal" -0.5)"},
+    {"button Fire down", R"(button "Fire" down)"},
+    {"button Fire up", R"(button "Fire" up)"},
+    {R"(click "Canvas/Pause Button")", R"(click "Canvas/Pause Button")"},
+    {"toggle Canvas/Sound on", R"(toggle "Canvas/Sound" on)"},
+    {"toggle Canvas/Sound off", R"(toggle "Canvas/Sound" off)"},
+    {"drag Canvas/Slider begin", R"(drag "Canvas/Slider" begin)"},
+    {"drag Canvas/Slider end", R"(drag "Canvas/Slider" end)"},
+    {"call GameManager.Pause", "call GameManager#0.Pause"},
+    {"call Spawner#2.SpawnWave 3", R"(call Spawner#2.SpawnWave "3")"},
+    {R"(call Hud.Show "say \"hi\" \\o/")", R"(call Hud#0.Show "say \"hi\" \\o/")"},
+    {R"(call Hud.Show "a#b")", R"(call Hud#0.Show "a#b")"},
+    {R"(call Hud.Show "")", R"(call Hud#0.Show "")"},
+    {"set Player#1.inventory[3] 7", R"(set Player#1.inventory[3] "7")"},
+    {"set _Player2.speed 4.5", R"(set _Player2#0.speed "4.5")"},
+    {R"(set Player.name "")", R"(set Player#0.name "")"},
     // One of each expression kind.
-    {"expect pref:int:best == 10", R"(Expect Pref int "best" == "10")"},
-    {"expect pref:float:volume < 0.75", R"(Expect Pref float "volume" < "0.75")"},
-    {"expect pref:string:a:b != x", R"(Expect Pref string "a:b" != "x")"},
-    {"expect haskey:tutorialDone == 1", R"(Expect HasKey "tutorialDone" == "1")"},
+    {"expect pref:int:best == 10", R"(expect pref int "best" == "10")"},
+    {"expect pref:float:volume < 0.75", R"(expect pref float "volume" < "0.75")"},
+    {"expect pref:string:a:b != x", R"(expect pref string "a:b" != "x")"},
+    {"expect haskey:tutorialDone == 1", R"(expect haskey "tutorialDone" == "1")"},
     {"expect static:GameManager.highScore >= 100",
-     R"(Expect Static GameManager#0.highScore >= "100")"},
-    {"expect field:Enemy#3.health <= 50", R"(Expect Field Enemy#3.health <= "50")"},
-    {"expect field:Wave.counts[2] > -1", R"(Expect Field Wave#0.counts[2] > "-1")"},
-    {"expect text:Score#1.label contains 10", R"(Expect FieldText Score#1.label contains "10")"},
-    {"expect active:Menu.items[0] == true", R"(Expect FieldActive Menu#0.items[0] == "true")"},
+     R"(expect static GameManager.highScore >= "100")"},
+    {"expect field:Enemy#3.health <= 50", R"(expect field Enemy#3.health <= "50")"},
+    {"expect field:Wave.counts[2] > -1", R"(expect field Wave#0.counts[2] > "-1")"},
+    {"expect text:Score#1.label contains 10", R"(expect text Score#1.label contains "10")"},
+    {"expect active:Menu.items[0] == true", R"(expect active Menu#0.items[0] == "true")"},
     {R"(expect "text:@Canvas/Pause Button" == "Resume Game")",
-     R"(Expect PathText "Canvas/Pause Button" == "Resume Game")"},
-    {"expect active:@Canvas/Panel == false", R"(Expect PathActive "Canvas/Panel" == "false")"},
-    {"expect count:Enemy > 0", R"(Expect Count Enemy#0 > "0")"},
-    {R"(expect position:Player#1 < "1 2.5 -3")", R"(Expect Position Player#1 < "1 2.5 -3")"},
-    {R"(expect euler:Player >= "0 90")", R"(Expect Euler Player#0 >= "0 90")"},
+     R"(expect text @"Canvas/Pause Button" == "Resume Game")"},
+    {"expect active:@Canvas/Panel == false", R"(expect active @"Canvas/Panel" == "false")"},
+    {"expect count:Enemy > 0", R"(expect count Enemy > "0")"},
+    {R"(expect position:Player#1 < "1 2.5 -3")", R"(expect position Player#1 < "1 2.5 -3")"},
+    {R"(expect euler:Player >= "0 90")", R"(expect euler Player#0 >= "0 90")"},
     {R"(expect position:@Main/Camera == "0 0 0 1")",
-     R"(Expect PathPosition "Main/Camera" == "0 0 0 1")"},
-    {"expect euler:@Main/Camera != 0", R"(Expect PathEuler "Main/Camera" != "0")"},
-    {"expect ad:admob:interstitial:loads == 1", R"(Expect Ad admob interstitial loads == "1")"},
-    {"expect ad:unity:banner:visible == true", R"(Expect Ad unity banner visible == "true")"},
-    {"expect ad:unity:rewarded:ready == false", R"(Expect Ad unity rewarded ready == "false")"},
-    {"expect volume == 0.8", R"(Expect Volume == "0.8")"},
-    {"expect timescale == 0", R"(Expect TimeScale == "0")"},
-    {R"(expect scene == "")", R"(Expect Scene == "")"},
-    {"expect sceneindex == 2", R"(Expect SceneIndex == "2")"},
-    {"expect frame > 30", R"(Expect Frame > "30")"},
-    {"expect time >= 1.5", R"(Expect Time >= "1.5")"},
-    {R"(expect log contains "Game over")", R"(Expect Log contains "Game over")"},
-    {R"(expect "logcount:a: b" == 0)", R"(Expect LogCount key="a: b" == "0")"},
-    {"dump", R"(Dump "")"},
-    {"dump state.txt", R"(Dump "state.txt")"},
-    {"screenshot shots/level1.png", R"(Screenshot "shots/level1.png")"},
+     R"(expect position @"Main/Camera" == "0 0 0 1")"},
+    {"expect euler:@Main/Camera != 0", R"(expect euler @"Main/Camera" != "0")"},
+    {"expect volume == 0.8", R"(expect volume == "0.8")"},
+    {"expect audio:music:muted == true", R"(expect audio music muted == "true")"},
+    {"expect audio:effects:volume < 0.5", R"(expect audio effects volume < "0.5")"},
+    {"expect audio:paused == false", R"(expect audio paused == "false")"},
+    {"expect timescale == 0", R"(expect timescale == "0")"},
+    {R"(expect scene == "")", R"(expect scene == "")"},
+    {"expect sceneindex == 2", R"(expect sceneindex == "2")"},
+    {"expect frame > 30", R"(expect frame > "30")"},
+    {"expect time >= 1.5", R"(expect time >= "1.5")"},
+    {R"(expect log contains "Game over")", R"(expect log contains "Game over")"},
+    {R"(expect "logcount:a: b" == 0)", R"(expect logcount "a: b" == "0")"},
+    {"dump", "dump"},
+    {"dump state.txt", R"(dump "state.txt")"},
+    {"screenshot shots/level1.png", R"(screenshot "shots/level1.png")"},
     // Layout: indentation, tabs, trailing comments, CRLF.
-    {"   frames 5", "Frames 5"},
-    {"frames\t5\t", "Frames 5"},
-    {"frames 5 # wait for the fade", "Frames 5"},
-    {"call Hud.Show #not an argument", "Call Hud#0.Show"},
-    {"frames 5\r\n", "Frames 5"},
+    {"   frames 5", "frames 5"},
+    {"frames\t5\t", "frames 5"},
+    {"frames 5 # wait for the fade", "frames 5"},
+    {"call Hud.Show #not an argument", "call Hud#0.Show"},
+    {"frames 5\r\n", "frames 5"},
     {R"(load "Main Menu"   )"
      "\r",
-     R"(Load "Main Menu")"},
+     R"(load "Main Menu")"},
 };
 
 TEST(ScriptParserTest, ValidLinesGiveTheirCommand) {
@@ -267,45 +122,32 @@ TEST(ScriptParserTest, ValidLinesGiveTheirCommand) {
         ASSERT_TRUE(script) << error.Format();
         EXPECT_EQ(script->file, "valid.script");
         ASSERT_EQ(script->commands.size(), 1u);
-        const Command& command = script->commands[0];
-        EXPECT_EQ(Describe(command.body), c.command);
+        const ScriptLine& command = script->commands[0];
+        EXPECT_EQ(command.command->Describe(), c.command);
         EXPECT_EQ(command.line, 1);
         EXPECT_EQ(command.lineText, WithoutLineEnding(c.line));
     }
 }
 
-TEST(ScriptParserTest, ExpressionKeepsItsTextAsWritten) {
+TEST(ScriptParserTest, AFailedExpectationQuotesTheExpressionAsWritten) {
+    // What the runner prints names the expression the way the script wrote it, quotes and all.
     ScriptError error;
     std::optional<Script> script =
         ParseScript(R"(expect "text:@Canvas/Pause Button" == Resume)", "t.script", error);
     ASSERT_TRUE(script) << error.Format();
-    const auto& expect = std::get<cmd::Expect>(script->commands.at(0).body);
-    EXPECT_EQ(expect.expr.text, "text:@Canvas/Pause Button");
-
-    script = ParseScript("expect field:Wave#1.counts[2] == 3", "t.script", error);
-    ASSERT_TRUE(script) << error.Format();
-    EXPECT_EQ(std::get<cmd::Expect>(script->commands.at(0).body).expr.text,
-              "field:Wave#1.counts[2]");
+    EXPECT_EQ(script->commands.at(0).command->Describe(),
+              R"(expect text @"Canvas/Pause Button" == "Resume")");
 }
 
 TEST(ScriptParserTest, EveryOperatorParsesAndPrintsBack) {
-    const std::pair<const char*, CompareOp> kOps[] = {
-        {"==", CompareOp::Equal},
-        {"!=", CompareOp::NotEqual},
-        {"<", CompareOp::Less},
-        {"<=", CompareOp::LessEqual},
-        {">", CompareOp::Greater},
-        {">=", CompareOp::GreaterEqual},
-        {"contains", CompareOp::Contains},
-    };
-    for (const auto& [text, op] : kOps) {
+    for (const char* text : {"==", "!=", "<", "<=", ">", ">=", "contains"}) {
         SCOPED_TRACE(text);
         ScriptError error;
         std::optional<Script> script =
             ParseScript(std::string("expect frame ") + text + " 1", "ops.script", error);
         ASSERT_TRUE(script) << error.Format();
-        EXPECT_EQ(std::get<cmd::Expect>(script->commands.at(0).body).op, op);
-        EXPECT_STREQ(ToString(op), text);
+        EXPECT_EQ(script->commands.at(0).command->Describe(),
+                  std::string("expect frame ") + text + " \"1\"");
     }
 }
 
@@ -355,18 +197,13 @@ const ErrorCase kMalformedLines[] = {
     {"dt 1.5", 4, "dt: expected a frame time"},
     {"dt -0.01", 4, "dt: expected a frame time"},
     {"axis Horizontal left", 17, "axis: expected a float value"},
-    {"ads admob fill 1.5", 16, "ads fill: expected a fill rate from 0 to 1"},
-    {"ads admob fill -0.1", 16, "ads fill: expected a fill rate from 0 to 1"},
-    {"ads admob latency -1", 19, "ads latency: expected a latency in seconds >= 0"},
     // Words from a fixed set.
     {"prefs reset", 7, "prefs: expected clear, set or delete, got \"reset\""},
     {"prefs set bool flag 1", 11, "prefs set: expected int, float or string"},
     {"network wifi", 9, "network: expected none, carrier or lan, got \"wifi\""},
-    {"ads admob refill 1", 11, "ads: expected fill, latency, error, close or skip"},
     {"button Fire pressed", 13, "button: expected down or up"},
     {"toggle Canvas/Sound maybe", 21, "toggle: expected on or off"},
     {"drag Canvas/Slider start", 20, "drag: expected begin or end"},
-    {"autopilot yes", 11, "autopilot: expected on or off"},
     {"screenshot shot.jpg", 12,
      "screenshot: expected a file name ending in .png, got \"shot.jpg\""},
     {"screenshot .png", 12, "ending in .png"},
@@ -377,8 +214,6 @@ const ErrorCase kMalformedLines[] = {
     {"frames", 7, "frames: expected a whole number of frames"},
     {"frames   ", 10, "frames: expected a whole number of frames"},
     {"frames # soon", 8, "frames: expected a whole number of frames"},
-    {"ads admob fill", 15, "ads fill: expected a fill rate"},
-    {"ads admob", 10, "ads: expected fill, latency, error, close or skip"},
     {"load", 5, "load: expected a scene name"},
     {R"(load "")", 6, R"(load: expected a scene name, got "")"},
     {"axis Horizontal", 16, "axis: expected a float value"},
@@ -390,7 +225,6 @@ const ErrorCase kMalformedLines[] = {
     // Extra arguments point at the first one too many.
     {"prefs clear all", 13, R"(unexpected extra argument "all")"},
     {"frames 1 2", 10, R"(frames: unexpected extra argument "2")"},
-    {"ads admob close now", 17, "ads close: unexpected extra argument"},
     {"load Main Menu", 11, R"(load: unexpected extra argument "Menu")"},
     {"call Hud.Show a b", 17, R"(call: unexpected extra argument "b")"},
     {"expect frame == 1 2", 19, R"(expect: unexpected extra argument "2")"},
@@ -422,11 +256,8 @@ const ErrorCase kMalformedLines[] = {
     {"expect field:@Canvas/Score == 1", 8, "expected a type name"},
     {"expect text:@ == Play", 8, "expected an object path after '@'"},
     {"expect euler:@ == 0", 8, "expected an object path after '@'"},
-    {"expect ad:admob:video:shows == 1", 8, "expected an ad format"},
-    {"expect ad:admob:banner:clicks == 1", 8, "expected loads, shows, hides, ready or visible"},
-    {"expect ad:admob:banner == 1", 8, "expected loads, shows, hides, ready or visible"},
-    {"expect ad::banner:shows == 1", 8, "expected ad:NETWORK:FORMAT:WHAT"},
-    {"expect ad:admob:banner:shows:x == 1", 8, "expected loads, shows"},
+    {"expect audio:drums:volume == 1", 8, "expected audio:music|effects|interface:volume|muted"},
+    {"expect audio:music == 1", 8, "expected audio:music|effects|interface"},
     // Operators and the values they need.
     {"expect frame =~ 3", 14, R"(expected an operator (== != < <= > >= contains), got "=~")"},
     {"expect frame = 3", 14, "expected an operator"},
@@ -508,7 +339,7 @@ TEST(ScriptParserTest, MultiLineScriptKeepsLineNumbers) {
         EXPECT_EQ(script->commands[i].line, kExpected[i].first);
         EXPECT_EQ(script->commands[i].lineText, kExpected[i].second);
     }
-    EXPECT_EQ(Describe(script->commands[2].body), R"(Click "Canvas/Play Button")");
+    EXPECT_EQ(script->commands[2].command->Describe(), R"(click "Canvas/Play Button")");
 }
 
 TEST(ScriptParserTest, ErrorOnALaterLineNamesThatLine) {
@@ -591,7 +422,7 @@ TEST_F(LoadScriptTest, ReadsAndParsesTheFile) {
     ASSERT_TRUE(script) << error.Format();
     EXPECT_EQ(script->file, path);
     ASSERT_EQ(script->commands.size(), 2u);
-    EXPECT_EQ(Describe(script->commands[1].body), "Frames 3");
+    EXPECT_EQ(script->commands[1].command->Describe(), "frames 3");
     EXPECT_EQ(script->commands[1].line, 3);
 }
 

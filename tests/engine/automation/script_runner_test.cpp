@@ -42,6 +42,9 @@ expect sceneindex == 0
 expect frame == 1
 expect timescale == 1
 expect volume == 1
+expect audio:music:volume == 1
+expect audio:interface:muted == false
+expect audio:paused == false
 expect count:Probe == 4
 expect field:Probe.number == 7
 expect field:Probe#2.numbers == "[1, 2, 3]"
@@ -75,7 +78,7 @@ expect log contains "waking"
 )");
     // The last line fails on purpose: everything before it held.
     EXPECT_EQ(status, 1) << output.str();
-    EXPECT_THAT(output.str(), HasSubstr("t.script:38: expectation failed"));
+    EXPECT_THAT(output.str(), HasSubstr("t.script:41: expectation failed"));
     EXPECT_THAT(Journal(), ::testing::Contains("A:Count 4"));
 }
 
@@ -144,9 +147,6 @@ TEST_F(ScriptRunnerTest, NamesThatDoNotExistAreRefusedBeforeAnythingRuns) {
         {"key-down Hyper", "unknown key \"Hyper\""},
         {"axis Sideways 1", "unknown axis \"Sideways\""},
         {"button Fire9 down", "unknown button \"Fire9\""},
-        {"ads AdMob fill 1", "ads is not available yet"},
-        {"autopilot on", "autopilot is not available yet"},
-        {"expect ad:AdMob:banner:visible == true", "ad: is not available yet"},
         {"screenshot shot.png", "screenshot needs a window"},
     };
     for (const Case& c : cases) {
@@ -157,6 +157,23 @@ TEST_F(ScriptRunnerTest, NamesThatDoNotExistAreRefusedBeforeAnythingRuns) {
         EXPECT_THAT(output.str(), HasSubstr("t.script:2: "));
         EXPECT_THAT(output.str(), HasSubstr(c.message));
         EXPECT_TRUE(engine->Prefs().HasKey("untouched")) << "nothing ran";
+    }
+}
+
+// The engine names no package: commands and expressions that only the game or a package defines
+// are unknown words to a build of the engine alone.
+TEST_F(ScriptRunnerTest, WordsThatOnlyPackagesDefineAreUnknownToTheEngineAlone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"autopilot on", "t.script:2:1: unknown command \"autopilot\""},
+        {"ads AdMob fill 1", "t.script:2:1: unknown command \"ads\""},
+        {"expect ad:AdMob:banner:visible == true",
+         "t.script:2:8: expect: unknown expression \"ad:AdMob:banner:visible\""},
+    };
+    for (const auto& [line, message] : cases) {
+        SCOPED_TRACE(line);
+        output.str("");
+        EXPECT_EQ(Run(std::string("frames 1\n") + line + "\n"), 2);
+        EXPECT_THAT(output.str(), HasSubstr(message));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/engine_fixture.h"
+#include "engine/automation/automation_table.h"
 #include "engine/runtime/command_line.h"
 
 namespace {
@@ -12,10 +14,9 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     CommandLine options;
     std::string error;
     ASSERT_TRUE(engine::ParseCommandLine(
-        {"--headless",  "--script", "a b.script",  "--data-dir", "/tmp/d",
-         "--assets",    "as",       "--scene",     "Level Dry",  "--frames",
-         "30",          "--dt",     "0.02",        "--network",  "carrier",
-         "--autopilot", "--quiet",  "--offscreen", "--size",     "2400x1080"},
+        {"--headless", "--script", "a b.script", "--data-dir", "/tmp/d", "--assets", "as",
+         "--scene", "Level Dry", "--frames", "30", "--dt", "0.02", "--network", "carrier",
+         "--quiet", "--offscreen", "--size", "2400x1080"},
         options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -26,8 +27,10 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     EXPECT_EQ(options.scene, "Level Dry");
     EXPECT_EQ(options.frames, 30);
     EXPECT_DOUBLE_EQ(options.frameTime, 0.02);
-    EXPECT_EQ(options.network, engine::NetworkReachability::ReachableViaCarrierDataNetwork);
-    EXPECT_TRUE(options.autopilot);
+    ASSERT_EQ(options.flags.size(), 1u) << "--network is a flag of the table";
+    EXPECT_EQ(options.flags[0].first->name, "--network");
+    EXPECT_EQ(options.flags[0].second, "carrier");
+    EXPECT_TRUE(options.Has("--network"));
     EXPECT_TRUE(options.quiet);
     EXPECT_EQ(options.windowWidth, 2400);
     EXPECT_EQ(options.windowHeight, 1080);
@@ -57,6 +60,18 @@ TEST(CommandLineTest, MistakesAreRefusedWithTheReason) {
         EXPECT_FALSE(engine::ParseCommandLine(c.args, options, error)) << c.message;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// A flag from the table is applied to the world once it exists.
+class CommandLineFlagsTest : public test::EngineTest {};
+
+TEST_F(CommandLineFlagsTest, TheTablesFlagsApplyToTheWorldAndListThemselvesInTheHelp) {
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(engine::ParseCommandLine({"--network", "none"}, options, error)) << error;
+    engine::ApplyFlags(options, World());
+    EXPECT_EQ(engine->GetApp().InternetReachability(), engine::NetworkReachability::NotReachable);
+    EXPECT_NE(engine::HelpText().find("--network none|carrier|lan"), std::string::npos);
 }
 
 }  // namespace
