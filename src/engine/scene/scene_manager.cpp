@@ -27,14 +27,19 @@ int SceneManager::SceneCountInBuildSettings() const {
     return static_cast<int>(assets_.BuildList().size());
 }
 
+std::shared_ptr<AsyncSceneLoad> SceneManager::Failed(std::string name, std::string reason) {
+    Log::Error(reason);
+    auto load = std::make_shared<AsyncSceneLoad>();
+    load->sceneName_ = std::move(name);
+    load->failed_ = true;
+    load->failureReason_ = std::move(reason);
+    return load;
+}
+
 std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string name, bool async) {
     auto load = std::make_shared<AsyncSceneLoad>();
     load->sceneName_ = std::move(name);
     load->buildIndex_ = buildIndex;
-    if (buildIndex < 0) {
-        load->failed_ = true;
-        return load;
-    }
     if (async) {
         // The worker only reads files and the registry; nothing of the world is touched off the
         // main thread.
@@ -62,16 +67,16 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string 
     return load;
 }
 
-int SceneManager::IndexOf(std::string_view name) const {
+int SceneManager::IndexOf(std::string_view name, std::string& reason) const {
     const auto index = assets_.BuildIndexOf(name);
     if (index) return *index;
-    Log::Error(fmt::format("scene \"{}\" is not in the build list", name));
+    reason = fmt::format("scene \"{}\" is not in the build list", name);
     return -1;
 }
 
-bool SceneManager::IsBuildIndex(int buildIndex) const {
+bool SceneManager::IsBuildIndex(int buildIndex, std::string& reason) const {
     if (buildIndex >= 0 && buildIndex < SceneCountInBuildSettings()) return true;
-    Log::Error(fmt::format("there is no scene at build index {}", buildIndex));
+    reason = fmt::format("there is no scene at build index {}", buildIndex);
     return false;
 }
 
@@ -80,23 +85,33 @@ const std::string& SceneManager::NameAt(int buildIndex) const {
 }
 
 bool SceneManager::LoadScene(std::string_view name) {
-    const int index = IndexOf(name);
+    std::string reason;
+    const int index = IndexOf(name, reason);
+    if (index < 0) Log::Error(reason);
     return index >= 0 && LoadScene(index);
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
-    if (!IsBuildIndex(buildIndex)) return false;
+    std::string reason;
+    if (!IsBuildIndex(buildIndex, reason)) {
+        Log::Error(reason);
+        return false;
+    }
     Begin(buildIndex, NameAt(buildIndex), false);
     return true;
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
-    const int index = IndexOf(name);
-    return index >= 0 ? LoadSceneAsync(index) : Begin(-1, std::string(name), true);
+    std::string reason;
+    const int index = IndexOf(name, reason);
+    return index >= 0 ? LoadSceneAsync(index) : Failed(std::string(name), std::move(reason));
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
-    if (!IsBuildIndex(buildIndex)) return Begin(-1, fmt::format("#{}", buildIndex), true);
+    std::string reason;
+    if (!IsBuildIndex(buildIndex, reason)) {
+        return Failed(fmt::format("#{}", buildIndex), std::move(reason));
+    }
     return Begin(buildIndex, NameAt(buildIndex), true);
 }
 
@@ -110,8 +125,9 @@ void SceneManager::RunLoadStep() {
         if (!load->workerFinished_) continue;
         if (load->worker_.joinable()) load->worker_.join();
         if (!load->result_) {
-            Log::Error(
-                fmt::format("scene \"{}\" cannot be loaded: {}", load->sceneName_, load->error_));
+            load->failureReason_ =
+                fmt::format("scene \"{}\" cannot be loaded: {}", load->sceneName_, load->error_);
+            Log::Error(load->failureReason_);
             load->failed_ = true;
             continue;
         }

@@ -12,7 +12,10 @@
 //   while (!load->IsDone()) { if (load->Progress() == 0.9f) load->SetAllowSceneActivation(true);
 //                             co_await engine::NextFrame(); }
 //
-// A name that the build list lacks is logged with the name; its handle never completes.
+// A load that cannot happen says so: a name that the build list lacks, an index outside it, or a
+// scene file that cannot be read or is malformed is logged with the reason, and its handle reports
+// failed (IsFailed, FailureReason) from the next scene-load step on, at the latest; it never
+// becomes done. Whoever shows a loading screen for it gives the game back then.
 
 #include <atomic>
 #include <memory>
@@ -42,6 +45,10 @@ public:
     // Reported progress: stable within a frame, updated in the scene-load step.
     float Progress() const { return progress_; }
     bool IsDone() const { return done_; }
+    // The load will not happen; FailureReason says why ("scene \"Shop\" is not in the build
+    // list", "scenes/shop.json: line 3, column 9: malformed JSON ...").
+    bool IsFailed() const { return failed_; }
+    const std::string& FailureReason() const { return failureReason_; }
     bool AllowSceneActivation() const { return allowActivation_; }
     void SetAllowSceneActivation(bool allow) { allowActivation_ = allow; }
     const std::string& SceneName() const { return sceneName_; }
@@ -54,6 +61,7 @@ private:
     bool done_ = false;
     bool allowActivation_ = true;
     bool failed_ = false;
+    std::string failureReason_;
     // Shared with the worker thread.
     std::atomic<float> workerProgress_{0.0f};
     std::atomic<bool> workerFinished_{false};
@@ -94,10 +102,12 @@ public:
 
 private:
     std::shared_ptr<AsyncSceneLoad> Begin(int buildIndex, std::string name, bool async);
-    // The build index of a scene name, or -1 with the name logged.
-    int IndexOf(std::string_view name) const;
-    // Whether the build list has this index; logged when it has not.
-    bool IsBuildIndex(int buildIndex) const;
+    // A handle that has failed already, for `reason` (logged).
+    static std::shared_ptr<AsyncSceneLoad> Failed(std::string name, std::string reason);
+    // The build index of a scene name, or -1 with `reason` filled.
+    int IndexOf(std::string_view name, std::string& reason) const;
+    // Whether the build list has this index; `reason` says why not.
+    bool IsBuildIndex(int buildIndex, std::string& reason) const;
     const std::string& NameAt(int buildIndex) const;
     bool Activate(AsyncSceneLoad& load);
 

@@ -29,6 +29,8 @@ engine::Routine AsyncOperationProgressExample::LoadScene(std::string SceneName) 
     engine::Log::Info(fmt::format("Pro :{}", load->Progress()));
     LabelBuffer buffer{};
     while (!load->IsDone()) {
+        // This screen hides nothing of the game: a failed load only says why and stops.
+        if (GiveBackIfFailed(*load, GameBack{})) co_return;
         const float progress = load->Progress();
         const bool ready = PlayNowReady(progress);
         SetLabelText(m_Text.Get(), ready ? std::string_view("Click Play Now Button To Continue")

@@ -190,10 +190,18 @@ void InGamelevleGreen::Resume_Pause() {
 }
 
 void InGamelevleGreen::Restrat_levelMode() {
+    // Should the scene not load again, the player gets back the dialog they pressed Restart on.
+    GameBack back(
+        GetWorld(), {LoadingObject, Dialog_Over, Dialog_Cleared},
+        [this, stopped = isGameStopped, adCalled = admobsss, kills = KillTally::death_counter] {
+            isGameStopped = stopped;
+            admobsss = adCalled;
+            KillTally::death_counter = kills;
+        });
     SetActive(LoadingObject, true);
     const std::string scene = Service<engine::SceneManager>().ActiveScene().name;
     engine::Log::Info("current scene name: " + scene);
-    StartRoutine(AsynchronousLoad(scene));
+    StartRoutine(AsynchronousLoad(scene, std::move(back)));
     isGameStopped = false;
     admobsss = false;
     SetActive(Dialog_Over, false);
@@ -236,16 +244,17 @@ void InGamelevleGreen::AdvanceLevelCounters() {
 }
 
 void InGamelevleGreen::Menu() {
+    GameBack back(GetWorld(), {LoadingObject});
     SetActive(LoadingObject, true);
-    StartRoutine(AsynchronousLoad(kShopScene));
+    StartRoutine(AsynchronousLoad(kShopScene, std::move(back)));
     CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
 }
 
 // ----- Loading ----------------------------------------------------------------------------------
 
-engine::Routine InGamelevleGreen::AsynchronousLoad(std::string scene) {
+engine::Routine InGamelevleGreen::AsynchronousLoad(std::string scene, GameBack back) {
     return LoadByNameWithProgress(Service<engine::SceneManager>(), std::move(scene), progressTextl,
-                                  ProgressBar);
+                                  ProgressBar, std::move(back));
 }
 
 HS_REGISTER_TYPE(InGamelevleGreen) {

@@ -33,6 +33,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/level/label_text.h"
+#include "game/level/load_progress.h"
 #include "packages/creature_ai/player_health.h"
 
 namespace engine {
@@ -81,7 +82,7 @@ public:
     void CallInsatiator() {}
 
     // The load-with-progress routine for the named scene, behind this level's loading screen.
-    engine::Routine AsynchronousLoad(std::string scene);
+    engine::Routine AsynchronousLoad(std::string scene, GameBack back);
 
     // ----- Lifecycle -----
     void Awake() override;

@@ -13,17 +13,20 @@ void LevelLoader::Start() {
 }
 
 void LevelLoader::laod_scen(int levelName) {
-    if (engine::Image* bar = sliderBar.Get()) bar->GetObject().SetActive(true);
+    engine::Image* bar = sliderBar.Get();
+    GameBack back(GetWorld(), {Loading_Sceneobject, bar ? &bar->GetObject() : nullptr});
+    if (bar) bar->GetObject().SetActive(true);
     if (engine::SceneObject* screen = Loading_Sceneobject.Get()) screen->SetActive(true);
-    StartRoutine(AsynchronousLoad(levelName));
+    StartRoutine(AsynchronousLoad(levelName, std::move(back)));
     // The load activates later; the scene being left is still the active one.
     if (Service<engine::SceneManager>().ActiveScene().name == kAdScene) {
         CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
     }
 }
 
-engine::Routine LevelLoader::AsynchronousLoad(int scene) {
-    return LoadByIndexWithProgress(Service<engine::SceneManager>(), scene, loadingText, sliderBar);
+engine::Routine LevelLoader::AsynchronousLoad(int scene, GameBack back) {
+    return LoadByIndexWithProgress(Service<engine::SceneManager>(), scene, loadingText, sliderBar,
+                                   std::move(back));
 }
 
 HS_REGISTER_TYPE(LevelLoader) {

@@ -8,6 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/level/load_progress.h"
 
 namespace engine {
 class SceneObject;
@@ -26,7 +27,7 @@ public:
     // Button target: shows the loading screen and loads build index `levelName`.
     void laod_scen(int levelName);
     // The by-index load-with-progress routine for build index `scene`.
-    engine::Routine AsynchronousLoad(int scene);
+    engine::Routine AsynchronousLoad(int scene, GameBack back);
 
     void Start() override;
 };

@@ -12,17 +12,20 @@ void LevelLoader1::Start() {
 }
 
 void LevelLoader1::laod_scen(int levelName) {
-    if (engine::Image* bar = sliderBar.Get()) bar->GetObject().SetActive(true);
+    engine::Image* bar = sliderBar.Get();
+    GameBack back(GetWorld(), {Loading_Sceneobject, bar ? &bar->GetObject() : nullptr});
+    if (bar) bar->GetObject().SetActive(true);
     if (engine::SceneObject* screen = Loading_Sceneobject.Get()) screen->SetActive(true);
-    StartRoutine(AsynchronousLoad(levelName));
+    StartRoutine(AsynchronousLoad(levelName, std::move(back)));
 }
 
 void LevelLoader1::laod_scenMenu(int levelName) {
     laod_scen(levelName);
 }
 
-engine::Routine LevelLoader1::AsynchronousLoad(int scene) {
-    return LoadByIndexWithProgress(Service<engine::SceneManager>(), scene, loadingText, sliderBar);
+engine::Routine LevelLoader1::AsynchronousLoad(int scene, GameBack back) {
+    return LoadByIndexWithProgress(Service<engine::SceneManager>(), scene, loadingText, sliderBar,
+                                   std::move(back));
 }
 
 HS_REGISTER_TYPE(LevelLoader1) {

@@ -7,6 +7,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/level/load_progress.h"
 
 namespace engine {
 class SceneObject;
@@ -24,7 +25,7 @@ public:
     void laod_scen(int levelName);
     void laod_scenMenu(int levelName);
     // The by-index load-with-progress routine for build index `scene`.
-    engine::Routine AsynchronousLoad(int scene);
+    engine::Routine AsynchronousLoad(int scene, GameBack back);
 
     void Start() override;
 };

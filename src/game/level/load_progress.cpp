@@ -4,6 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 
@@ -32,6 +35,32 @@ std::string_view FormatPlayNowProgress(LabelBuffer& buffer, float progress) {
     return FormatLabel(buffer, "Loading progress: {:.7g}%", progress * 100.0f);
 }
 
+GameBack::GameBack(engine::World& world,
+                   std::initializer_list<engine::Ref<engine::SceneObject>> objects,
+                   std::function<void()> more)
+    : world_(&world), timeScale_(world.GetTime().TimeScale()), more_(std::move(more)) {
+    for (const auto& object : objects) {
+        if (object) objects_.emplace_back(object, object->ActiveSelf());
+    }
+}
+
+void GameBack::Restore() const {
+    if (!world_) return;
+    for (const auto& [object, active] : objects_) {
+        if (object) object->SetActive(active);
+    }
+    world_->GetTime().SetTimeScale(timeScale_);
+    if (more_) more_();
+}
+
+bool GiveBackIfFailed(const engine::AsyncSceneLoad& load, const GameBack& back) {
+    if (!load.IsFailed()) return false;
+    engine::Log::Warning(
+        fmt::format("the loading screen gives the game back: {}", load.FailureReason()));
+    back.Restore();
+    return true;
+}
+
 namespace {
 
 void Show(const LoadDisplay& display, engine::Text* label, engine::Image* bar,
@@ -44,12 +73,13 @@ void Show(const LoadDisplay& display, engine::Text* label, engine::Image* bar,
 
 engine::Routine LoadByNameWithProgress(engine::SceneManager& scenes, std::string scene,
                                        engine::Ref<engine::Text> label,
-                                       engine::Ref<engine::Image> bar) {
+                                       engine::Ref<engine::Image> bar, GameBack back) {
     co_await engine::NextFrame();
     const std::shared_ptr<engine::AsyncSceneLoad> load = scenes.LoadSceneAsync(scene);
     load->SetAllowSceneActivation(false);
     LabelBuffer buffer{};
     while (!load->IsDone()) {
+        if (GiveBackIfFailed(*load, back)) co_return;
         const LoadDisplay display = ByNameLoadDisplay(load->Progress());
         Show(display, label.Get(), bar.Get(), buffer);
         if (display.allowActivation) load->SetAllowSceneActivation(true);
@@ -59,11 +89,12 @@ engine::Routine LoadByNameWithProgress(engine::SceneManager& scenes, std::string
 
 engine::Routine LoadByIndexWithProgress(engine::SceneManager& scenes, int buildIndex,
                                         engine::Ref<engine::Text> label,
-                                        engine::Ref<engine::Image> bar) {
+                                        engine::Ref<engine::Image> bar, GameBack back) {
     const std::shared_ptr<engine::AsyncSceneLoad> load = scenes.LoadSceneAsync(buildIndex);
     load->SetAllowSceneActivation(false);
     LabelBuffer buffer{};
     while (!load->IsDone()) {
+        if (GiveBackIfFailed(*load, back)) co_return;
         const LoadDisplay display = ByIndexLoadDisplay(load->Progress());
         Show(display, label.Get(), bar.Get(), buffer);
         if (display.allowActivation) load->SetAllowSceneActivation(true);

@@ -13,8 +13,12 @@
 // Percent labels are whole numbers, half-way values going to the even neighbour (12.5 gives 12,
 // 13.5 gives 14), followed by "%".
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -23,8 +27,10 @@
 #include "game/level/label_text.h"
 
 namespace engine {
+class AsyncSceneLoad;
 class SceneManager;
-}
+class World;
+}  // namespace engine
 
 namespace game {
 
@@ -53,19 +59,42 @@ inline bool PlayNowReady(float progress) {
     return progress >= kLoadReadyProgress;
 }
 
+// What the player had before a load took the screen: the own active flags of the objects a
+// loading screen's owner is about to change (its loading screen among them) and the time scale,
+// captured before it changes them, with anything else to put back. A load that fails gives it
+// all back, so the player is where they were instead of on a loading screen for good.
+class GameBack {
+public:
+    GameBack() = default;
+    GameBack(engine::World& world, std::initializer_list<engine::Ref<engine::SceneObject>> objects,
+             std::function<void()> more = {});
+
+    // Every captured object's active flag and the time scale as they were, then `more`.
+    void Restore() const;
+
+private:
+    engine::World* world_ = nullptr;
+    std::vector<std::pair<engine::Ref<engine::SceneObject>, bool>> objects_;
+    float timeScale_ = 1.0f;
+    std::function<void()> more_;
+};
+
 // The load-with-progress routines. Start them on the component that owns the loading screen; they
 // end when the load is done (or with that component, when the new scene replaces it). `label` and
-// `bar` may be empty: the by-name variant then loads without display.
+// `bar` may be empty: the by-name variant then loads without display. A load that fails (a scene
+// the build list lacks, a broken scene file) logs the reason and gives `back` back.
 //
 // By name: waits one frame, begins the load with activation held back, then each frame shows the
 // fraction and allows activation once the progress is exactly 0.9.
 engine::Routine LoadByNameWithProgress(engine::SceneManager& scenes, std::string scene,
                                        engine::Ref<engine::Text> label,
-                                       engine::Ref<engine::Image> bar);
+                                       engine::Ref<engine::Image> bar, GameBack back = {});
 // By build index: begins the load at once, then each frame shows the raw progress on the bar and
 // the fraction on the label, and allows activation from 0.9 on.
 engine::Routine LoadByIndexWithProgress(engine::SceneManager& scenes, int buildIndex,
                                         engine::Ref<engine::Text> label,
-                                        engine::Ref<engine::Image> bar);
+                                        engine::Ref<engine::Image> bar, GameBack back = {});
+// The failure of `load`: logs the reason and gives `back` back. True when the load failed.
+bool GiveBackIfFailed(const engine::AsyncSceneLoad& load, const GameBack& back);
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // Loading scenes: immediate and asynchronous loads, the progress that parks at 0.9, activation,
 // templates, and unknown names.
 
+#include <fstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,16 +56,57 @@ TEST_F(SceneManagerTest, AsyncLoadWithActivationAllowedCompletesInTheNextLoadSte
     EXPECT_EQ(engine->Scenes().ActiveScene().buildIndex, 2);
 }
 
-TEST_F(SceneManagerTest, UnknownSceneIsLoggedByNameAndItsLoadNeverCompletes) {
+TEST_F(SceneManagerTest, AnUnknownSceneIsLoggedByNameAndItsLoadReportsFailedWithTheReason) {
     ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
     EXPECT_FALSE(engine->Scenes().LoadScene("Nowhere"));
-    auto load = engine->Scenes().LoadSceneAsync("Nowhere Else");
-    Frames(3);
-    EXPECT_FALSE(load->IsDone());
-    EXPECT_EQ(load->Progress(), 0.0f);
     EXPECT_TRUE(engine::Log::Contains("scene \"Nowhere\" is not in the build list"));
-    EXPECT_TRUE(engine::Log::Contains("scene \"Nowhere Else\" is not in the build list"));
+    struct Case {
+        std::shared_ptr<engine::AsyncSceneLoad> load;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {engine->Scenes().LoadSceneAsync("Nowhere Else"),
+         "scene \"Nowhere Else\" is not in the build list"},
+        {engine->Scenes().LoadSceneAsync(99), "there is no scene at build index 99"},
+    };
+    Frames(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_TRUE(c.load->IsFailed());
+        EXPECT_EQ(c.load->FailureReason(), c.reason);
+        EXPECT_FALSE(c.load->IsDone());
+        EXPECT_EQ(c.load->Progress(), 0.0f);
+        EXPECT_TRUE(engine::Log::Contains(c.reason));
+    }
     EXPECT_EQ(engine->Scenes().ActiveScene().name, "Basic");
+}
+
+// A scene whose file is broken fails once the loading thread has read it, naming the file and
+// the place; the scene that was there stays.
+class BrokenSceneTest : public EngineTest {
+protected:
+    BrokenSceneTest() {
+        assetsDir = folder.Path();
+        std::filesystem::create_directories(assetsDir / "scenes");
+        std::ofstream(assetsDir / "build.json") << R"({"scenes": [
+            {"name": "Fine", "file": "scenes/fine.json"},
+            {"name": "Broken", "file": "scenes/broken.json"}]})";
+        std::ofstream(assetsDir / "scenes" / "fine.json") << R"({"objects": [{"id": "a"}]})";
+        std::ofstream(assetsDir / "scenes" / "broken.json") << "{\"objects\": [\n  {\"id\": }]}";
+    }
+    TempDir folder;
+};
+
+TEST_F(BrokenSceneTest, ItsLoadFailsWithTheFileAndThePlaceAndTheOldSceneStays) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Fine"));
+    auto load = engine->Scenes().LoadSceneAsync("Broken");
+    load->SetAllowSceneActivation(true);
+    Frames(2);
+    ASSERT_TRUE(load->IsFailed());
+    EXPECT_THAT(load->FailureReason(), ::testing::HasSubstr("scene \"Broken\" cannot be loaded: "));
+    EXPECT_THAT(load->FailureReason(), ::testing::HasSubstr("broken.json: line 2, column 10"));
+    EXPECT_EQ(engine->Scenes().ActiveScene().name, "Fine");
+    EXPECT_NE(Object("a"), nullptr);
 }
 
 TEST_F(SceneManagerTest, TemplateInstantiatesAtTheGivenPlacementWithItsOwnReferences) {

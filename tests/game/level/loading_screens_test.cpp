@@ -155,6 +155,33 @@ TEST_F(LoadingScreenTest, LevelLoader1LoadsByIndexFromBothButtonsWithoutAds) {
     }
 }
 
+// A load that cannot happen (an index past the build list) gives the game back: both by-index
+// screens hide again with their bars, the time scale is as it was, and the reason is logged.
+TEST_F(LoadingScreenTest, AFailedLoadHidesTheScreenAndGivesTheGameBack) {
+    for (const char* loader : {"Loader", "Loader1"}) {
+        SCOPED_TRACE(loader);
+        Load("Loaders");
+        Frames(1);
+        World().GetTime().SetTimeScale(0.0f);  // a paused game's menu
+        const std::string prefix = std::string(loader) == "Loader" ? "a" : "b";
+        const bool barBefore = Active(prefix + "Bar");
+        engine::Component* component =
+            prefix == "a" ? static_cast<engine::Component*>(ComponentOn<game::LevelLoader>(loader))
+                          : ComponentOn<game::LevelLoader1>(loader);
+        ASSERT_NE(component, nullptr);
+        component->Type()->FindMethod("laod_scen")->invoke(*component, 42);
+        // The by-index screens begin the load at once, and this one fails at once.
+        EXPECT_FALSE(Active(prefix + "Screen"));
+        Frames(2);
+        EXPECT_FALSE(Active(prefix + "Screen"));
+        EXPECT_EQ(Active(prefix + "Bar"), barBefore);
+        EXPECT_EQ(World().GetTime().TimeScale(), 0.0f);
+        EXPECT_EQ(Scene(), "Loaders");
+        EXPECT_TRUE(engine::Log::Contains(
+            "the loading screen gives the game back: there is no scene at build index 42"));
+    }
+}
+
 TEST_F(LoadingScreenTest, PlayNowHoldsTheOldSceneUntilThePlayerPresses) {
     Load("Loaders");
     Frames(1);
