@@ -20,7 +20,9 @@
 //              dark one.
 //   Text       its text in its colour at fontSize × the element's scale, aligned as it says,
 //              centred vertically; wrapped to the rect's width
-// Everything is clipped to the element's clip rect (its scroll view).
+// Everything is clipped to the element's clip rect (its scroll view), and every colour is
+// multiplied by the element's alpha (its CanvasGroups'); buttons and toggles under a group that is
+// not interactable are drawn as not interactable.
 //
 // The overlay is a dim box in the top-left corner with lines of white text: frame statistics.
 
