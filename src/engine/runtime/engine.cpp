@@ -17,6 +17,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/tweener.h"
 
 namespace engine {
 namespace {
@@ -149,6 +150,10 @@ void Engine::AddBuiltInSystems() {
               [&world](float) { world.RunFixedUpdates(); });
     loop_.Add(FramePhase::Fixed, "physics: step", [this](float step) { physics_->Step(step); });
     loop_.Add(FramePhase::Update, "world: Update", [&world](float) { world.RunUpdates(); });
+    // On unscaled time (the phase's seconds), so that menus animate over a paused game.
+    loop_.Add(FramePhase::Update, "ui: tweens", [&world](float seconds) {
+        if (Tweener* tweens = world.GetServices().Find<Tweener>()) tweens->Advance(seconds);
+    });
     loop_.Add(FramePhase::DelayedCalls, "world: delayed calls",
               [&world](float) { world.RunDelayedCalls(); });
     loop_.Add(FramePhase::Routines, "world: routines", [&world](float) { world.RunRoutines(); });
