@@ -17,6 +17,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/tweener.h"
 
 namespace engine {
@@ -162,6 +163,10 @@ void Engine::AddBuiltInSystems() {
     loop_.Add(FramePhase::Loads, "scenes: loads", [this](float) { scenes_->RunLoadStep(); });
     loop_.Add(FramePhase::Destroys, "world: destroys",
               [&world](float) { world.RunPendingDestroys(); });
+    // First in the Draw phase, once the frame's hierarchy is final: the picture and the next
+    // frame's events see the children where their groups put them.
+    loop_.Add(FramePhase::Draw, "ui: layout groups",
+              [&world](float) { ArrangeLayoutGroups(world); });
     loop_.Add(FramePhase::EndFrame, "prefs: save on their own",
               [this, &world](float) { prefs_->Tick(world.GetTime().UnscaledGameTime()); });
 }

@@ -28,6 +28,43 @@ Vector2 RectTransform::AnchorOffset() const {
     return parent->Size() * (reference - parent->pivot);
 }
 
+bool RectTransform::SetSize(int axis, float length) {
+    if (axis < 0 || axis > 1) return false;
+    const RectTransform* parent = ParentRect();
+    const float span = parent ? parent->Size()[axis] * (anchorMax[axis] - anchorMin[axis]) : 0.0f;
+    // Compared as the field it writes, so that the same length never counts as a change.
+    const float delta = length - span;
+    if (sizeDelta[axis] == delta) return false;
+    sizeDelta[axis] = delta;
+    return true;
+}
+
+Vector2 RectTransform::PositionInParent() const {
+    return anchoredPosition + AnchorOffset();
+}
+
+void RectTransform::SetPositionInParent(Vector2 position) {
+    const Vector2 offset = AnchorOffset();
+    const Vector2 anchored = position - offset;
+    const Vector3& local = GetTransform().LocalPosition();
+    if (anchored == anchoredPosition && Vector2(local) == anchored + offset) return;
+    SetAnchoredPosition(anchored);
+}
+
+RectTransform::Bounds RectTransform::BoundsInParent() const {
+    const Vector3& scale = GetTransform().LocalScale();
+    const Vector2 extent = Size() * Vector2(scale.x, scale.y);
+    const Vector2 at = PositionInParent();
+    const Vector2 a = at - extent * pivot;
+    const Vector2 b = at + extent * (Vector2(1.0f) - pivot);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+RectTransform::Bounds RectTransform::OwnBounds() const {
+    const Vector2 size = Size();
+    return {-size * pivot, size * (Vector2(1.0f) - pivot)};
+}
+
 void RectTransform::SetAnchoredPosition(Vector2 position) {
     anchoredPosition = position;
     ApplyAnchoredPosition();
