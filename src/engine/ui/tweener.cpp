@@ -1,5 +1,6 @@
 #include "engine/ui/tweener.h"
 
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -91,7 +92,8 @@ void Tweener::Advance(float seconds) {
         const float moving = t.elapsed - t.delay;
         if (moving < 0.0f) continue;
         const std::uint32_t generation = t.generation;
-        if (t.duration > 0.0f && moving < t.duration) {
+        // Sums of frame times such as 30 × (1/60) count as the 0.5 s they stand for.
+        if (moving + kTimeEpsilon < t.duration) {
             t.write(*target, glm::mix(t.from, t.to, Eased(t.ease, moving / t.duration)));
             continue;
         }
