@@ -230,8 +230,9 @@ TEST_F(ScrollSnapTest, WithinLimitsAnEndCardComesAsNearAsTheyAllow) {
     EXPECT_NEAR(X(), -80.0f, 1e-3f);
     // Dragged past the start of an elastic view and let go, it springs back first and then
     // settles on the card nearest the middle there: card 2, at -40 (settling at the far end of
-    // the stretch would have taken card 0 or 1).
+    // the stretch would have taken card 0 or 1), however fast a slide may be to give way.
     View().movementType = engine::ScrollRect::MovementType::Elastic;
+    View().snapSpeed = 1e6f;
     Drag(0, 300);
     Seconds(1.0);
     EXPECT_NEAR(X(), -40.0f, 1e-3f);
