@@ -117,9 +117,10 @@ void LayoutGroup::Fit() {
     if (!own) return;
     int count = 0;
     float length = 0.0f;
+    const Vector2 size = own->Size();
     ForEachLaidOutChild(GetObject(), [&](const RectTransform& child) {
         ++count;
-        length += child.Size()[axis_];
+        length += child.SizeIn(size)[axis_];
     });
     if (count > 1) length += spacing * static_cast<float>(count - 1);
     length += axis_ == 0 ? paddingLeft + paddingRight : paddingTop + paddingBottom;
@@ -131,7 +132,10 @@ void LayoutGroup::Arrange() {
     if (!own) return;
     const int main = axis_;
     const int cross = 1 - axis_;
-    RectTransform::Bounds inner = own->OwnBounds();
+    // Looked up once: every child's size and place hangs on them.
+    const Vector2 ownSize = own->Size();
+    const Vector2 ownPivot = own->pivot;
+    RectTransform::Bounds inner{-ownSize * ownPivot, ownSize * (Vector2(1.0f) - ownPivot)};
     inner.min += Vector2(paddingLeft, paddingBottom);
     inner.max -= Vector2(paddingRight, paddingTop);
     const Vector2 room = glm::max(inner.max - inner.min, Vector2(0.0f));
@@ -140,7 +144,7 @@ void LayoutGroup::Arrange() {
     float ownLengths = 0.0f;
     ForEachLaidOutChild(GetObject(), [&](const RectTransform& child) {
         ++count;
-        ownLengths += child.Size()[main];
+        ownLengths += child.SizeIn(ownSize)[main];
     });
     if (count == 0) return;
 
@@ -167,7 +171,7 @@ void LayoutGroup::Arrange() {
 
     float cursor = (room[main] - run) * mainFraction;  // from the start of the inner rect
     ForEachLaidOutChild(GetObject(), [&](RectTransform& child) {
-        const Vector2 size = child.Size();
+        const Vector2 size = child.SizeIn(ownSize);
         Vector2 length = size;
         if (shareMain) length[main] = share;
         if (fillCross) length[cross] = room[cross];
@@ -183,9 +187,9 @@ void LayoutGroup::Arrange() {
             min = {inner.min.x + side, inner.max.y - along - length.y};
         }
         bool resized = false;
-        if (shareMain) resized = child.SetSize(main, length[main]) || resized;
-        if (fillCross) resized = child.SetSize(cross, length[cross]) || resized;
-        child.SetPositionInParent(min + length * child.pivot);
+        if (shareMain) resized = child.SetSizeIn(main, length[main], ownSize) || resized;
+        if (fillCross) resized = child.SetSizeIn(cross, length[cross], ownSize) || resized;
+        child.SetPositionIn(min + length * child.pivot, ownSize, ownPivot);
         if (resized) ReapplyBelow(child.GetObject());
     });
 }

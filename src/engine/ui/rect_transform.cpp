@@ -12,28 +12,36 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 Vector2 RectTransform::Size() const {
-    if (const RectTransform* parent = ParentRect()) {
-        return sizeDelta + parent->Size() * (anchorMax - anchorMin);
-    }
+    if (const RectTransform* parent = ParentRect()) return SizeIn(parent->Size());
     if (const Canvas* canvas = GetObject().GetComponent<Canvas>()) {
         return canvas->referenceResolution;
     }
     return sizeDelta;
 }
 
+Vector2 RectTransform::SizeIn(Vector2 parentSize) const {
+    return sizeDelta + parentSize * (anchorMax - anchorMin);
+}
+
 Vector2 RectTransform::AnchorOffset() const {
     const RectTransform* parent = ParentRect();
-    if (!parent) return Vector2(0.0f);
+    return parent ? AnchorOffsetIn(parent->Size(), parent->pivot) : Vector2(0.0f);
+}
+
+Vector2 RectTransform::AnchorOffsetIn(Vector2 parentSize, Vector2 parentPivot) const {
     const Vector2 reference = anchorMin + (anchorMax - anchorMin) * pivot;
-    return parent->Size() * (reference - parent->pivot);
+    return parentSize * (reference - parentPivot);
 }
 
 bool RectTransform::SetSize(int axis, float length) {
-    if (axis < 0 || axis > 1) return false;
     const RectTransform* parent = ParentRect();
-    const float span = parent ? parent->Size()[axis] * (anchorMax[axis] - anchorMin[axis]) : 0.0f;
+    return SetSizeIn(axis, length, parent ? parent->Size() : Vector2(0.0f));
+}
+
+bool RectTransform::SetSizeIn(int axis, float length, Vector2 parentSize) {
+    if (axis < 0 || axis > 1) return false;
     // Compared as the field it writes, so that the same length never counts as a change.
-    const float delta = length - span;
+    const float delta = length - parentSize[axis] * (anchorMax[axis] - anchorMin[axis]);
     if (sizeDelta[axis] == delta) return false;
     sizeDelta[axis] = delta;
     return true;
@@ -44,11 +52,24 @@ Vector2 RectTransform::PositionInParent() const {
 }
 
 void RectTransform::SetPositionInParent(Vector2 position) {
-    const Vector2 offset = AnchorOffset();
+    const RectTransform* parent = ParentRect();
+    if (parent) {
+        SetPositionIn(position, parent->Size(), parent->pivot);
+    } else {
+        SetPositionIn(position, Vector2(0.0f), Vector2(0.0f));
+    }
+}
+
+void RectTransform::SetPositionIn(Vector2 position, Vector2 parentSize, Vector2 parentPivot) {
+    const Vector2 offset = AnchorOffsetIn(parentSize, parentPivot);
     const Vector2 anchored = position - offset;
-    const Vector3& local = GetTransform().LocalPosition();
+    Transform& transform = GetTransform();
+    const Vector3& local = transform.LocalPosition();
     if (anchored == anchoredPosition && Vector2(local) == anchored + offset) return;
-    SetAnchoredPosition(anchored);
+    anchoredPosition = anchored;
+    const Vector2 placed = anchored + offset;
+    transform.SetLocalPosition({placed.x, placed.y, local.z});
+    applied_ = anchored;
 }
 
 RectTransform::Bounds RectTransform::BoundsInParent() const {

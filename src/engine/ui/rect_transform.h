@@ -68,6 +68,13 @@ public:
     Bounds BoundsInParent() const;
     // Its own rect's corners, from its own pivot: where its children are placed.
     Bounds OwnBounds() const;
+
+    // Size, SetSize and SetPositionInParent for a parent rect of this size and pivot, for code
+    // that places many children of one parent (a layout pass) and knows them already: the forms
+    // above look the parent up every time.
+    Vector2 SizeIn(Vector2 parentSize) const;
+    bool SetSizeIn(int axis, float length, Vector2 parentSize);
+    void SetPositionIn(Vector2 position, Vector2 parentSize, Vector2 parentPivot);
     // The pivot's position in the world.
     Vector3 WorldPosition() const;
     // The parent object's RectTransform, or nullptr.
@@ -79,6 +86,7 @@ public:
 private:
     // local.xy - anchoredPosition.
     Vector2 AnchorOffset() const;
+    Vector2 AnchorOffsetIn(Vector2 parentSize, Vector2 parentPivot) const;
 
     Vector2 applied_{0.0f, 0.0f};  // the anchored position the transform was last moved to
 };
