@@ -161,8 +161,11 @@ void ScrollRect::StopMovement() {
 
 void ScrollRect::Update() {
     if (snappedIndex != knownIndex_) {
-        knownIndex_ = snappedIndex;
-        if (snappedIndex >= 0) SnapTo(snappedIndex);
+        // A value written from outside is where to go; the field keeps saying where the view
+        // rests until it gets there (SnapTarget says where it is going).
+        const std::int32_t wanted = snappedIndex;
+        snappedIndex = knownIndex_;
+        if (wanted >= 0) SnapTo(wanted);
     }
     if (dragging_) return;
     const Time& time = GetObject().GetWorld().GetTime();

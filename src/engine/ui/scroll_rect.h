@@ -29,18 +29,20 @@
 // limits follow the content's size and the view's as they are each frame, and a content that
 // finds itself outside them (its list shrank) is brought back the same way.
 //
-// Snapping. With snapToChildren, once a drag has ended and the slide has slowed below snapSpeed,
-// the content settles so that its nearest child is centred in the view on each allowed axis,
-// over snapDuration seconds along snapEase (an Ease number, see easing.h); it then rests on that
-// child: snappedIndex says which (children counted as a layout group counts them: active, with a
-// RectTransform), and onSnapped is raised. Within limits a child that cannot be centred (the
-// first of a strip that starts at the view's edge) is brought as near as they allow: give the
-// content padding of half the view less half a child to centre every one. SnapTo(i) settles on
-// child i the same way (for scroll buttons; an index outside the children is brought to the
-// nearest one, with a warning), SnapNext and SnapPrevious step from the child it rests on or is
+// Snapping. With snapToChildren, once a drag has ended, the slide has slowed below snapSpeed and
+// any spring back is over, the content settles so that its nearest child is centred in the view on
+// each allowed axis, over snapDuration seconds along snapEase (an Ease number, see easing.h); it
+// then rests on that child: snappedIndex says which (children counted as a layout group counts
+// them: active, with a RectTransform), and onSnapped is raised. Within limits a child that cannot
+// be centred (the first of a strip that starts at the view's edge) is brought as near as they
+// allow: give the content padding of half the view less half a child to centre every one. SnapTo(i)
+// settles on child i the same way (for scroll buttons; an index outside the children is brought to
+// the nearest one, with a warning), SnapNext and SnapPrevious step from the child it rests on or is
 // settling towards, and stop at the ends. A value written into snappedIndex (scene data, the
-// automation's set) is a SnapTo in the next Update. A finger that grabs the view while it
-// settles stops the settling; SnapTo during a drag is ignored, since the finger holds the content.
+// automation's set) is a SnapTo in the next Update, and the field goes on saying where the view
+// rests until it gets there. A finger that grabs the view while it settles stops the settling;
+// SnapTo during a drag is ignored, since the finger holds the content. A snap asked for before
+// the view's Update (a button's tap) moves in that same frame.
 
 #include <cstdint>
 

@@ -209,10 +209,11 @@ TEST_F(ScrollSnapTest, AFingerThatGrabsTheViewStopsTheSettlingAndSnapToWaitsForN
     ASSERT_TRUE(View().BeginDrag());
     EXPECT_FALSE(View().IsSnapping());
     const float held = X();
-    View().SnapTo(0);  // ignored: the finger holds the content
+    View().SnapTo(0);  // ignored: the finger holds the content, and so is a written index
+    View().snappedIndex = 1;
     Seconds(0.5);
     EXPECT_EQ(X(), held);
-    EXPECT_EQ(View().snappedIndex, -1);
+    EXPECT_EQ(View().snappedIndex, -1);  // still where it rests: nowhere yet
     ASSERT_TRUE(View().EndDrag());
     Seconds(0.5);
     EXPECT_NE(View().snappedIndex, -1);
