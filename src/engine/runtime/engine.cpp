@@ -17,6 +17,8 @@
 #include "engine/render/screen.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/tweener.h"
 #include "engine/ui_render/interface.h"
 
 namespace engine {
@@ -169,6 +171,10 @@ void Engine::AddBuiltInSystems() {
               [&world](float) { world.RunFixedUpdates(); });
     loop_.Add(FramePhase::Fixed, "physics: step", [this](float step) { physics_->Step(step); });
     loop_.Add(FramePhase::Update, "world: Update", [&world](float) { world.RunUpdates(); });
+    // On unscaled time (the phase's seconds), so that menus animate over a paused game.
+    loop_.Add(FramePhase::Update, "ui: tweens", [&world](float seconds) {
+        if (Tweener* tweens = world.GetServices().Find<Tweener>()) tweens->Advance(seconds);
+    });
     loop_.Add(FramePhase::DelayedCalls, "world: delayed calls",
               [&world](float) { world.RunDelayedCalls(); });
     loop_.Add(FramePhase::Routines, "world: routines", [&world](float) { world.RunRoutines(); });
@@ -177,6 +183,10 @@ void Engine::AddBuiltInSystems() {
     loop_.Add(FramePhase::Loads, "scenes: loads", [this](float) { scenes_->RunLoadStep(); });
     loop_.Add(FramePhase::Destroys, "world: destroys",
               [&world](float) { world.RunPendingDestroys(); });
+    // First in the Draw phase, once the frame's hierarchy is final: the picture and the next
+    // frame's events see the children where their groups put them.
+    loop_.Add(FramePhase::Draw, "ui: layout groups",
+              [&world](float) { ArrangeLayoutGroups(world); });
     loop_.Add(FramePhase::EndFrame, "prefs: save on their own",
               [this, &world](float) { prefs_->Tick(world.GetTime().UnscaledGameTime()); });
 }

@@ -21,6 +21,12 @@
 // written straight into the anchoredPosition field is applied at the end of the frame. A change
 // of a parent's size or pivot reaches its children when their anchored position is next applied
 // (ApplyAnchoredPosition).
+//
+// In the parent's rect. Code that arranges or follows elements (layout groups, a scroll view's
+// limits and snapping, a carousel) works in the parent's units measured from the parent's pivot,
+// which is where the transform's local x, y are: PositionInParent is where this rect's pivot
+// sits there, BoundsInParent its corners as the interface draws them (the local scale scales the
+// rect about its pivot).
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -42,6 +48,33 @@ public:
 
     // Width and height.
     Vector2 Size() const;
+    // Makes the rect `length` wide (axis 0) or tall (axis 1) keeping its anchors: sizeDelta
+    // takes what the anchors' span of the parent does not give. Returns whether it changed.
+    bool SetSize(int axis, float length);
+
+    // An area in a parent's rect: corners from the parent's pivot, in the parent's units.
+    struct Bounds {
+        Vector2 min{0.0f};
+        Vector2 max{0.0f};
+        Vector2 Center() const { return (min + max) * 0.5f; }
+        Vector2 Size() const { return max - min; }
+    };
+    // Where the pivot sits in the parent's rect: anchoredPosition plus the anchors' offset.
+    Vector2 PositionInParent() const;
+    // Moves the rect so that its pivot sits at `position` in the parent's rect (keeping its
+    // anchors); the transform follows at once. Writes nothing when it is there already.
+    void SetPositionInParent(Vector2 position);
+    // The rect's corners in the parent's rect.
+    Bounds BoundsInParent() const;
+    // Its own rect's corners, from its own pivot: where its children are placed.
+    Bounds OwnBounds() const;
+
+    // Size, SetSize and SetPositionInParent for a parent rect of this size and pivot, for code
+    // that places many children of one parent (a layout pass) and knows them already: the forms
+    // above look the parent up every time.
+    Vector2 SizeIn(Vector2 parentSize) const;
+    bool SetSizeIn(int axis, float length, Vector2 parentSize);
+    void SetPositionIn(Vector2 position, Vector2 parentSize, Vector2 parentPivot);
     // The pivot's position in the world.
     Vector3 WorldPosition() const;
     // The parent object's RectTransform, or nullptr.
@@ -53,6 +86,7 @@ public:
 private:
     // local.xy - anchoredPosition.
     Vector2 AnchorOffset() const;
+    Vector2 AnchorOffsetIn(Vector2 parentSize, Vector2 parentPivot) const;
 
     Vector2 applied_{0.0f, 0.0f};  // the anchored position the transform was last moved to
 };

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 bool TakesPointers(const UiLayout::Element& e) {
-    return (e.image && e.image->raycastTarget) || e.text;
+    return e.blocksRaycasts && ((e.image && e.image->raycastTarget) || e.text);
 }
 
 }  // namespace
@@ -46,17 +46,17 @@ UiHit HitTester::Test(const UiLayout& layout, Vector2 point) {
         if (!answered) {
             if (e.button) {
                 answered = true;
-                if (e.button->interactable) hit.target = e.button;
+                if (e.button->interactable && e.interactable) hit.target = e.button;
             } else if (e.toggle) {
                 answered = true;
-                if (e.toggle->interactable) hit.target = e.toggle;
+                if (e.toggle->interactable && e.interactable) hit.target = e.toggle;
             } else if (e.scroll) {
                 answered = true;
-                hit.target = e.scroll;
+                if (e.interactable) hit.target = e.scroll;
             }
         }
         if (e.scroll) {
-            hit.scroll = e.scroll;
+            if (e.interactable) hit.scroll = e.scroll;
             break;
         }
     }

@@ -5,13 +5,15 @@
 //   UiHit hit = HitTester::Test(layout, input.MousePosition());
 //   if (auto* button = hit.Button()) ...
 //
-// Elements that take pointers are the graphics: an Image with raycastTarget, and a Text. The
-// topmost of them whose rect (within its clip) contains the point is hit, even when nothing
-// there reacts: a full-screen dimmer over the game's buttons keeps taps off them. From the hit
-// element the search goes up the hierarchy to the nearest active, enabled Button, Toggle or
-// ScrollRect, so a label or an icon inside a button presses the button. A button or toggle that
-// is not interactable answers for the tap and does nothing with it: a greyed-out button swallows
-// taps rather than passing them to whatever lies behind it.
+// Elements that take pointers are the graphics: an Image with raycastTarget, and a Text, unless
+// a CanvasGroup at or above them does not block raycasts. The topmost of them whose rect (within
+// its clip) contains the point is hit, even when nothing there reacts: a full-screen dimmer over
+// the game's buttons keeps taps off them. From the hit element the search goes up the hierarchy to
+// the nearest active, enabled Button, Toggle or ScrollRect, so a label or an icon inside a button
+// presses the button. A button or toggle that is not interactable answers for the tap and does
+// nothing with it: a greyed-out button swallows taps rather than passing them to whatever lies
+// behind it. The same goes for a button, toggle or scroll view under a CanvasGroup that is not
+// interactable, and such a scroll view is not dragged either.
 //
 // A press can also start a drag of the nearest scroll view above the hit element, when there is
 // one: a list of buttons is dragged by pressing on any of them and moving.
@@ -33,7 +35,8 @@ struct UiHit {
     // The usable Button, Toggle or ScrollRect that answers for it; null when none does or when
     // the nearest one is not interactable.
     Component* target = nullptr;
-    // The nearest enabled scroll view at or above the hit element, which a drag would move.
+    // The nearest enabled scroll view at or above the hit element, which a drag would move; null
+    // when that one is under a group that is not interactable.
     ScrollRect* scroll = nullptr;
 
     engine::Button* Button() const;

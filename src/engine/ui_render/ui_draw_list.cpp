@@ -25,6 +25,15 @@ std::uint32_t UiDrawList::PackColor(const Color& color) {
     return byte(color.r) | byte(color.g) << 8 | byte(color.b) << 16 | byte(color.a) << 24;
 }
 
+void UiDrawList::MultiplyAlpha(std::size_t firstVertex, float alpha) {
+    const float a = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+    for (std::size_t i = firstVertex; i < vertices_.size(); ++i) {
+        std::uint32_t& c = vertices_[i].color;
+        const auto faded = static_cast<std::uint32_t>(std::lround(static_cast<float>(c >> 24) * a));
+        c = (c & 0x00ffffffu) | faded << 24;
+    }
+}
+
 void UiDrawList::AddRect(const UiRect& rect, const Color& color, const UiRect& clip) {
     if (!Visible(color) || rect.Empty() || rect.Intersect(clip).Empty()) return;
     const std::uint32_t c = PackColor(color);

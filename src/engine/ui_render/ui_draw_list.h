@@ -14,6 +14,7 @@
 // Shapes that are entirely clipped away, have no area or are fully transparent add nothing.
 // Clear keeps the storage, so a frame like the last allocates nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,27 @@ public:
     std::size_t QuadCount() const { return vertices_.size() / 6; }
 
     static std::uint32_t PackColor(const Color& color);
+
+    // Multiplies the alpha of every vertex from `firstVertex` on by `alpha` (0..1).
+    void MultiplyAlpha(std::size_t firstVertex, float alpha);
+    // Fades whatever is added to the list while it lives by `alpha`: the painter holds one while
+    // it paints an element, for the element's CanvasGroup alpha, so that every shape it draws
+    // fades alike.
+    class FadeScope {
+    public:
+        FadeScope(UiDrawList& list, float alpha)
+            : list_(list), first_(list.vertices_.size()), alpha_(alpha) {}
+        ~FadeScope() {
+            if (alpha_ < 1.0f) list_.MultiplyAlpha(first_, alpha_);
+        }
+        FadeScope(const FadeScope&) = delete;
+        FadeScope& operator=(const FadeScope&) = delete;
+
+    private:
+        UiDrawList& list_;
+        std::size_t first_;
+        float alpha_;
+    };
 
 private:
     void Append(int texture, const UiRect& clip, const Vertex (&corners)[4]);

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -48,6 +49,13 @@ void FindComponents(const SceneObject& object, UiLayout::Element& e) {
             if (!e.scroll) e.scroll = scroll;
         } else if (auto* scrollbar = dynamic_cast<Scrollbar*>(c)) {
             if (!e.scrollbar) e.scrollbar = scrollbar;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+            // The element arrives with what the groups above it made of its parent.
+            if (e.group) continue;
+            e.group = group;
+            e.alpha *= CanvasGroup::Clamped(group->alpha);
+            e.interactable = e.interactable && group->interactable;
+            e.blocksRaycasts = e.blocksRaycasts && group->blocksRaycasts;
         }
     }
 }
@@ -146,6 +154,9 @@ void UiLayout::LayOut(SceneObject& object, int parent, int canvas) {
     e.parentScale = up.scale;
     e.clip = parentElement.clip;
     if (parentElement.scroll) e.clip = e.clip.Intersect(parentElement.screen);
+    e.alpha = parentElement.alpha;
+    e.interactable = parentElement.interactable;
+    e.blocksRaycasts = parentElement.blocksRaycasts;
     FindComponents(object, e);
 
     Frame frame = up;

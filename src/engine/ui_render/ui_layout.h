@@ -28,6 +28,12 @@
 // so a value written straight into anchoredPosition shows at once. An object without a
 // RectTransform covers its parent's rect.
 //
+// Groups. A CanvasGroup on an element applies to it and everything below it: its alpha
+// multiplies down through nested groups into each element's alpha, and a group that is not
+// interactable or does not block raycasts clears that flag for everything below it. The drawing
+// multiplies each element's colours by its alpha; the hit tests skip graphics that do not block
+// raycasts and leave buttons, toggles and scroll views that are not interactable unanswered.
+//
 // Clipping. A ScrollRect clips what is below it to its own rect: list items scrolled out of the
 // view are neither drawn nor hit.
 //
@@ -58,6 +64,7 @@ class Button;
 class Toggle;
 class ScrollRect;
 class Scrollbar;
+class CanvasGroup;
 
 class UiLayout {
 public:
@@ -77,6 +84,11 @@ public:
         Toggle* toggle = nullptr;
         ScrollRect* scroll = nullptr;
         Scrollbar* scrollbar = nullptr;
+        CanvasGroup* group = nullptr;
+        // What the CanvasGroups at and above it make of it.
+        float alpha = 1.0f;          // the product of their alphas
+        bool interactable = true;    // none of them is not interactable
+        bool blocksRaycasts = true;  // none of them lets taps through
     };
 
     struct CanvasEntry {

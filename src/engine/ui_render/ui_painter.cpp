@@ -80,9 +80,12 @@ float UiPainter::DebugTextSize(int screenHeight) {
 void UiPainter::Paint(const UiLayout& layout, const UiPointerInput* pointer, Font* font,
                       UiDrawList& out) {
     for (const UiLayout::Element& e : layout.Elements()) {
+        if (!(e.alpha > 0.0f)) continue;  // faded out by its CanvasGroups
+        const UiDrawList::FadeScope fade(out, e.alpha);
         const Component* selectable = e.button ? static_cast<const Component*>(e.button) : e.toggle;
         const bool interactable =
-            e.button ? e.button->interactable : (e.toggle ? e.toggle->interactable : true);
+            e.interactable &&
+            (e.button ? e.button->interactable : (e.toggle ? e.toggle->interactable : true));
         const UiPointerState state =
             selectable && pointer ? pointer->StateOf(*selectable) : UiPointerState::Normal;
 

@@ -20,7 +20,9 @@
 //              dark one.
 //   Text       its text in its colour at fontSize × the element's scale, aligned as it says,
 //              centred vertically; wrapped to the rect's width
-// Everything is clipped to the element's clip rect (its scroll view).
+// Everything is clipped to the element's clip rect (its scroll view), and every colour is
+// multiplied by the element's alpha (its CanvasGroups'); buttons and toggles under a group that is
+// not interactable are drawn as not interactable.
 //
 // The debug box (F3) is a dim box at the left edge, halfway up, with lines of white text: frame
 // statistics. It keeps clear of the top corners, where the game shows its coins and its pause.

@@ -127,6 +127,12 @@ void UiPointerInput::Press(const UiLayout& layout, Vector2 point) {
 
 void UiPointerInput::Move(const UiLayout& layout, Vector2 point) {
     if (ScrollRect* view = drag_.Get()) {
+        // A view whose group stopped being interactable (a dialog on its way out) lets go.
+        const UiLayout::Element* e = layout.Find(view->GetObject());
+        if (!e || !e->interactable) {
+            Cancel();
+            return;
+        }
         if (point != lastPoint_) view->DragBy((point - lastPoint_) / dragUnits_);
         lastPoint_ = point;
         return;

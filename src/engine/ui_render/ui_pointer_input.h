@@ -24,7 +24,10 @@
 // movement converted from pixels into the units of the content's anchored position, EndDrag when
 // the pointer lifts. The threshold keeps a slightly shaky tap on a list item a tap; once a drag
 // has begun, the press no longer clicks anything. A pointer the system takes away (a canceled
-// touch, a mouse button that came up unseen) ends a drag and clicks nothing.
+// touch, a mouse button that came up unseen) ends a drag and clicks nothing, and so does a view
+// that stops being laid out or comes under a CanvasGroup that is not interactable mid-drag.
+// Presses honour the groups as HitTester does: a tap on a button under a group that is not
+// interactable clicks nothing, and one on graphics whose group lets taps through lands behind.
 //
 // Hover follows the mouse once it has moved, over the button or toggle that a press would reach;
 // a finger hovers nothing.

@@ -1,8 +1,12 @@
-// Scroll views: drag events, dragging the content, and the slide after the finger lifts.
+// Scroll views: drag events, dragging the content, the slide after the finger lifts, and the
+// limits of each movement type.
 
 #include "engine/ui/scroll_rect.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,133 @@ TEST_F(ScrollRectTest, OnlyAMovingFingerLeavesASlideBehind) {
         EXPECT_EQ(StripPosition().x < lifted, c.slides);
         EXPECT_EQ(view.Velocity().x != 0.0f, c.slides);
         view.StopMovement();
+    }
+}
+
+// The view holds its 3000-unit strip within x -1000..1000 (its edges on the view's) and, the two
+// being as tall, at y 0.
+class ScrollLimitsTest : public UiScene {
+protected:
+    void Load(const std::string& fields) {
+        UiScene::Load(ScrollScene(fields));
+        world.RunStarts();
+    }
+    engine::ScrollRect& View() { return Get<engine::ScrollRect>("Canvas/View"); }
+    engine::RectTransform& Strip() { return Get<engine::RectTransform>("Canvas/View/Strip"); }
+    // A drag of `delta` in one frame, from the strip at `from`, without a slide after it.
+    void DragFrom(engine::Vector2 from, engine::Vector2 delta) {
+        Strip().SetAnchoredPosition(from);
+        world.GetTime().BeginFrame(kFrame);
+        ASSERT_TRUE(View().BeginDrag());
+        ASSERT_TRUE(View().DragBy(delta));
+    }
+    void Seconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i)
+            Frame(kFrame);
+    }
+};
+
+TEST_F(ScrollLimitsTest, EachMovementTypeHoldsTheContentAtItsLimitsItsOwnWay) {
+    // 300 past the left limit, and 50 down on an axis with no room at all.
+    const float elastic = -1000.0f - (1.0f - 1.0f / (300.0f * 0.55f / 1000.0f + 1.0f)) * 1000.0f;
+    struct Case {
+        const char* name;
+        int type;
+        float draggedX;  // where the strip shows while the finger is 300 past the limit
+        float draggedY;
+        float restX;  // where it rests once let go
+    };
+    const Case cases[] = {
+        {"unrestricted", 0, -1300.0f, -50.0f, -1300.0f},
+        {"elastic", 1, elastic, -(1.0f - 1.0f / (50.0f * 0.55f / 300.0f + 1.0f)) * 300.0f,
+         -1000.0f},
+        {"clamped", 2, -1000.0f, 0.0f, -1000.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Received().clear();
+        Load(fmt::format(R"("movementType": {}, "inertia": false,)", c.type));
+        DragFrom({-200, 0}, {-1100, -50});
+        EXPECT_NEAR(Strip().anchoredPosition.x, c.draggedX, 1e-2f);
+        EXPECT_NEAR(Strip().anchoredPosition.y, c.draggedY, 1e-2f);
+        ASSERT_TRUE(View().EndDrag());
+        Seconds(1.0f);
+        EXPECT_EQ(Strip().anchoredPosition.x, c.restX);
+        EXPECT_EQ(Strip().anchoredPosition.y, c.type == 0 ? -50.0f : 0.0f);
+        EXPECT_EQ(View().Velocity(), engine::Vector2(0, 0));
+        world.DestroyImmediate(Object("Canvas"));
+        world.DestroyImmediate(Object("A"));
+    }
+}
+
+TEST_F(ScrollLimitsTest, ElasticContentSpringsBackInElasticitySecondsAndCanBeCaughtOnTheWay) {
+    Load(R"("movementType": 1, "elasticity": 0.2, "inertia": false, "vertical": false,)");
+    DragFrom({-900, 0}, {-400, 0});
+    const float stretched = Strip().anchoredPosition.x;
+    ASSERT_LT(stretched, -1000.0f);
+    ASSERT_TRUE(View().EndDrag());
+    float last = stretched;
+    for (int frame = 1; frame < 12; ++frame) {  // 0.2 s is 12 frames at 60 a second
+        Frame(kFrame);
+        const float x = Strip().anchoredPosition.x;
+        EXPECT_GT(x, last) << "frame " << frame;
+        EXPECT_LT(x, -1000.0f) << "frame " << frame;
+        last = x;
+    }
+    Frame(kFrame);
+    EXPECT_EQ(Strip().anchoredPosition.x, -1000.0f);
+
+    // Caught half way back, the strip stays under the finger: no jump.
+    DragFrom({-900, 0}, {-400, 0});
+    ASSERT_TRUE(View().EndDrag());
+    for (int frame = 0; frame < 6; ++frame)
+        Frame(kFrame);
+    const float caught = Strip().anchoredPosition.x;
+    world.GetTime().BeginFrame(kFrame);
+    ASSERT_TRUE(View().BeginDrag());
+    ASSERT_TRUE(View().DragBy({0, 0}));
+    EXPECT_NEAR(Strip().anchoredPosition.x, caught, 1e-2f);
+    ASSERT_TRUE(View().EndDrag());
+}
+
+TEST_F(ScrollLimitsTest, ASlideStopsAtAClampedLimitAndRunsPastAnElasticOneAndBack) {
+    struct Case {
+        const char* name;
+        int type;
+        bool overshoots;
+    };
+    const Case cases[] = {{"clamped", 2, false}, {"elastic", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(fmt::format(R"("movementType": {}, "vertical": false,)", c.type));
+        DragFrom({-800, 0}, {-40, 0});  // 2400 units a second towards the left limit
+        ASSERT_TRUE(View().EndDrag());
+        float furthest = 0.0f;
+        for (int frame = 0; frame < 120; ++frame) {
+            Frame(kFrame);
+            furthest = std::min(furthest, Strip().anchoredPosition.x);
+        }
+        EXPECT_EQ(furthest < -1000.0f, c.overshoots);
+        EXPECT_EQ(Strip().anchoredPosition.x, -1000.0f);
+        EXPECT_EQ(View().Velocity().x, 0.0f);
+        world.DestroyImmediate(Object("Canvas"));
+        world.DestroyImmediate(Object("A"));
+    }
+}
+
+TEST_F(ScrollLimitsTest, ContentSmallerThanTheViewSitsWhereItsPivotSays) {
+    Load(R"("movementType": 2, "inertia": false,)");
+    Strip().sizeDelta = {600, 300};
+    struct Case {
+        float pivotX;
+        float restX;  // the view spans -500..500 around its pivot
+    };
+    for (const Case& c : {Case{0.0f, -500.0f}, Case{0.5f, 0.0f}, Case{1.0f, 500.0f}}) {
+        SCOPED_TRACE(c.pivotX);
+        Strip().pivot = {c.pivotX, 0.5f};
+        DragFrom({100, 0}, {250, 0});
+        ASSERT_TRUE(View().EndDrag());
+        EXPECT_EQ(Strip().anchoredPosition.x, c.restX);
     }
 }
 
