@@ -18,6 +18,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
 #include "engine/runtime/engine.h"
+#include "engine/scene/asset_store.h"
 #include "engine/ui_render/interface.h"
 #include "engine/ui_render/ui_renderer.h"
 
@@ -57,7 +58,9 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
     }
     renderer_ = GlRenderer::Create(error);
     if (!renderer_) return false;
-    ui_ = std::make_unique<UiRenderer>();
+    UiRendererSettings uiSettings;
+    uiSettings.spriteFolder = engine_.Assets().Root() / "sprites";
+    ui_ = std::make_unique<UiRenderer>(std::move(uiSettings));
     if (!ui_->Init(error)) return false;
     ui_->SetPointerInput(&engine_.Interface().Pointer());
     if (interactive) {

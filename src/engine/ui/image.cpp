@@ -20,6 +20,10 @@ HS_REGISTER_TYPE(Image) {
     type.Field("color", &Image::color);
     type.Field("fillAmount", &Image::fillAmount);
     type.Field("sprite", &Image::sprite);
+    type.Field("imageType", &Image::imageType);
+    type.Field("cornerRadius", &Image::cornerRadius);
+    type.Field("outlineWidth", &Image::outlineWidth);
+    type.Field("outlineColor", &Image::outlineColor);
     type.Field("raycastTarget", &Image::raycastTarget);
     type.Method("SetFillAmount", &Image::SetFillAmount);
 }

@@ -9,6 +9,10 @@ HS_REGISTER_TYPE(Text) {
     type.Field("fontSize", &Text::fontSize);
     type.Field("color", &Text::color);
     type.Field("alignment", &Text::alignment);
+    type.Field("outlineColor", &Text::outlineColor);
+    type.Field("outlineWidth", &Text::outlineWidth);
+    type.Field("shadowColor", &Text::shadowColor);
+    type.Field("shadowOffset", &Text::shadowOffset);
     type.Method("SetText", static_cast<void (Text::*)(const std::string&)>(&Text::SetText));
 }
 

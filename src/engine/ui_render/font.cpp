@@ -20,6 +20,7 @@ constexpr int kMaxBakeSize = 160;    // larger text draws this size scaled up
 constexpr float kBakeStep = 1.1f;    // between baked sizes above kExactBakeSizes
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kPadding = 1;  // empty texels around each glyph, so filtering never bleeds
+constexpr int kMaxOutlineQuarters = 64;  // outlines up to 16 texels of the baked size
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
 // The next code point of `s` from `i`, moving `i` past it. Malformed input follows the WHATWG
@@ -105,6 +106,8 @@ struct Font::Baked {
 
     FontAtlas atlas;
     std::unordered_map<std::uint32_t, Entry> glyphs;
+    // Outlines by code point and width: (code point << 8) | width in quarter texels.
+    std::unordered_map<std::uint64_t, Entry> outlines;
     int cursorX = kPadding;
     int cursorY = kPadding;
     int shelfHeight = 0;
@@ -116,6 +119,34 @@ struct Font::Baked {
         return glyphs.emplace(cp, Bake(font, glyphIndex)).first->second;
     }
 
+    const Entry& GetOutline(std::uint32_t cp, const Entry& glyph, int quarters) {
+        const std::uint64_t key = static_cast<std::uint64_t>(cp) << 8 | quarters;
+        auto it = outlines.find(key);
+        if (it != outlines.end()) return it->second;
+        return outlines.emplace(key, BakeOutline(glyph, quarters)).first->second;
+    }
+
+    // A free w × h area at (x, y), growing the atlas downwards as needed; false when it is
+    // full. Shelves: left to right, then a new row under the tallest glyph of this one.
+    bool Reserve(int w, int h, int& x, int& y) {
+        if (w + 2 * kPadding > atlas.width) return false;
+        if (cursorX + w + kPadding > atlas.width) {
+            cursorX = kPadding;
+            cursorY += shelfHeight + kPadding;
+            shelfHeight = 0;
+        }
+        while (cursorY + h + kPadding > atlas.height) {
+            if (atlas.height >= kMaxAtlasHeight) return false;
+            atlas.height *= 2;
+            atlas.pixels.resize(static_cast<std::size_t>(atlas.width) * atlas.height, 0);
+        }
+        x = cursorX;
+        y = cursorY;
+        cursorX += w + kPadding;
+        shelfHeight = std::max(shelfHeight, h);
+        return true;
+    }
+
     Entry Bake(Impl& font, int glyphIndex) {
         const float scale = font.emScale * static_cast<float>(atlas.bakeSize);
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -125,27 +156,58 @@ struct Font::Baked {
         e.y0 = y0;
         const int w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0) return e;
-        if (w + 2 * kPadding > atlas.width) return Full();
-        // Shelves: left to right, then a new row under the tallest glyph of this one.
-        if (cursorX + w + kPadding > atlas.width) {
-            cursorX = kPadding;
-            cursorY += shelfHeight + kPadding;
-            shelfHeight = 0;
-        }
-        while (cursorY + h + kPadding > atlas.height) {
-            if (atlas.height >= kMaxAtlasHeight) return Full();
-            atlas.height *= 2;
-            atlas.pixels.resize(static_cast<std::size_t>(atlas.width) * atlas.height, 0);
-        }
-        e.x = cursorX;
-        e.y = cursorY;
+        if (!Reserve(w, h, e.x, e.y)) return Full();
         e.w = w;
         e.h = h;
         stbtt_MakeGlyphBitmap(
             &font.info, atlas.pixels.data() + static_cast<std::size_t>(e.y) * atlas.width + e.x, w,
             h, atlas.width, scale, scale, glyphIndex);
-        cursorX += w + kPadding;
-        shelfHeight = std::max(shelfHeight, h);
+        ++atlas.version;
+        return e;
+    }
+
+    // The glyph's coverage grown by `quarters` / 4 texels. A texel's coverage is how far the
+    // grown edge passes it: reading each covered source texel as an edge `coverage - 0.5`
+    // texels beyond its centre, the nearest edge grown by the radius decides.
+    Entry BakeOutline(Entry glyph, int quarters) {
+        const float radius = static_cast<float>(quarters) / 4.0f;
+        const int grow = static_cast<int>(std::ceil(radius)) + 1;
+        std::vector<float> source(static_cast<std::size_t>(glyph.w) * glyph.h);
+        for (int y = 0; y < glyph.h; ++y) {
+            for (int x = 0; x < glyph.w; ++x) {
+                const std::size_t at =
+                    static_cast<std::size_t>(glyph.y + y) * atlas.width + glyph.x + x;
+                source[static_cast<std::size_t>(y) * glyph.w + x] = atlas.pixels[at] / 255.0f;
+            }
+        }
+        Entry e;
+        e.x0 = glyph.x0 - grow;
+        e.y0 = glyph.y0 - grow;
+        const int w = glyph.w + 2 * grow, h = glyph.h + 2 * grow;
+        if (!Reserve(w, h, e.x, e.y)) return Full();
+        e.w = w;
+        e.h = h;
+        const int reach = static_cast<int>(std::ceil(radius + 1.0f));
+        for (int oy = 0; oy < h; ++oy) {
+            for (int ox = 0; ox < w; ++ox) {
+                // This texel's centre in the source glyph's texels.
+                const int cx = ox - grow, cy = oy - grow;
+                float best = 0.0f;
+                for (int sy = std::max(0, cy - reach); sy <= std::min(glyph.h - 1, cy + reach);
+                     ++sy) {
+                    for (int sx = std::max(0, cx - reach); sx <= std::min(glyph.w - 1, cx + reach);
+                         ++sx) {
+                        const float coverage = source[static_cast<std::size_t>(sy) * glyph.w + sx];
+                        if (coverage <= 0.0f) continue;
+                        const float d =
+                            std::hypot(static_cast<float>(cx - sx), static_cast<float>(cy - sy));
+                        best = std::max(best, std::clamp(radius + coverage - d, 0.0f, 1.0f));
+                    }
+                }
+                atlas.pixels[static_cast<std::size_t>(e.y + oy) * atlas.width + e.x + ox] =
+                    static_cast<std::uint8_t>(std::lround(best * 255.0f));
+            }
+        }
         ++atlas.version;
         return e;
     }
@@ -219,6 +281,27 @@ int Font::BakeSize(float pixelSize) {
     const float steps = std::round(std::log(pixelSize / kExactBakeSizes) / std::log(kBakeStep));
     const float size = kExactBakeSizes * std::pow(kBakeStep, steps);
     return std::min(static_cast<int>(std::lround(size)), kMaxBakeSize);
+}
+
+bool Font::Outline(const GlyphQuad& glyph, float width, GlyphQuad& out) {
+    if (!impl_ || glyph.atlas < 0 || static_cast<std::size_t>(glyph.atlas) >= atlases_.size() ||
+        !(glyph.scale > 0.0f) || !(width > 0.0f)) {
+        return false;
+    }
+    Baked& baked = *atlases_[glyph.atlas];
+    const auto it = baked.glyphs.find(glyph.codePoint);
+    if (it == baked.glyphs.end() || it->second.w == 0) return false;
+    const float quarters = std::min(width / glyph.scale * 4.0f, float{kMaxOutlineQuarters});
+    const int steps = static_cast<int>(std::lround(quarters));
+    if (steps <= 0) return false;
+    const Baked::Entry& rim = baked.GetOutline(glyph.codePoint, it->second, steps);
+    if (rim.w == 0) return false;
+    const float grow = static_cast<float>(rim.w - it->second.w) * 0.5f * glyph.scale;
+    out = glyph;
+    out.screen = {glyph.screen.min - grow, glyph.screen.max + grow};
+    out.texMin = {static_cast<float>(rim.x), static_cast<float>(rim.y)};
+    out.texMax = {static_cast<float>(rim.x + rim.w), static_cast<float>(rim.y + rim.h)};
+    return true;
 }
 
 const FontAtlas& Font::GetAtlas(std::size_t index) const {
@@ -348,6 +431,8 @@ void Font::Layout(std::string_view text, float pixelSize, const UiRect& box, Tex
                 q.texMin = {static_cast<float>(e.x), static_cast<float>(e.y)};
                 q.texMax = {static_cast<float>(e.x + e.w), static_cast<float>(e.y + e.h)};
                 q.atlas = atlasIndex;
+                q.codePoint = cp;
+                q.scale = drawScale;
                 out.push_back(q);
             }
             x += g.advance * scale;

@@ -19,6 +19,11 @@
 // laid out before costs no allocation: glyphs are cached, and Layout appends to the caller's
 // vector.
 //
+// Outlines: Outline gives a glyph's outline quad, the glyph's coverage grown by a width, baked
+// once per glyph and width (in quarter texels of the baked size, at most 16 texels) into the same
+// atlas. Drawn under the glyph it rims the glyph evenly, and a half-transparent outline stays
+// evenly half transparent (which drawing the glyph several times around would not give).
+//
 // Layout: lines break at '\n' and, when a line would not fit the rect's width, at the last space
 // before that (a single word wider than the rect overflows it). Lines are aligned left, centred
 // or right in the rect, and the block of lines is centred vertically. Text is UTF-8; bytes that
@@ -45,6 +50,8 @@ struct GlyphQuad {
     Vector2 texMin{0.0f};  // atlas texels, the glyph's top-left (atlas rows run top-down)
     Vector2 texMax{0.0f};  // its bottom-right
     int atlas = 0;         // index for GetAtlas
+    std::uint32_t codePoint = 0;
+    float scale = 1.0f;  // screen pixels per atlas texel (the size asked for over the baked one)
 };
 
 // A baked size's coverage bitmap: one byte per texel, rows top-down.
@@ -84,6 +91,10 @@ public:
     // Appends the quads of `text` laid out in `box` (see the top of this file); blanks add none.
     void Layout(std::string_view text, float pixelSize, const UiRect& box, TextAlign align,
                 std::vector<GlyphQuad>& out);
+
+    // The outline of a glyph that Layout gave, `width` screen pixels wide, in `out`. False when
+    // there is none to draw (no font, a width that rounds to nothing, a full atlas).
+    bool Outline(const GlyphQuad& glyph, float width, GlyphQuad& out);
 
     std::size_t AtlasCount() const { return atlases_.size(); }
     const FontAtlas& GetAtlas(std::size_t index) const;

@@ -27,10 +27,14 @@ std::uint32_t UiDrawList::PackColor(const Color& color) {
 
 void UiDrawList::MultiplyAlpha(std::size_t firstVertex, float alpha) {
     const float a = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
-    for (std::size_t i = firstVertex; i < vertices_.size(); ++i) {
-        std::uint32_t& c = vertices_[i].color;
+    const auto fade = [a](std::uint32_t& c) {
         const auto faded = static_cast<std::uint32_t>(std::lround(static_cast<float>(c >> 24) * a));
         c = (c & 0x00ffffffu) | faded << 24;
+    };
+    // A rounded rectangle's outline fades with its fill.
+    for (std::size_t i = firstVertex; i < vertices_.size(); ++i) {
+        fade(vertices_[i].color);
+        fade(vertices_[i].outlineColor);
     }
 }
 
@@ -61,15 +65,45 @@ void UiDrawList::AddQuad(const Vector2 (&corners)[4], const Color& color, const 
 }
 
 void UiDrawList::AddGlyph(const GlyphQuad& glyph, const Color& color, const UiRect& clip) {
-    const UiRect& r = glyph.screen;
+    AddTextured(glyph.atlas, glyph.screen, glyph.texMin, glyph.texMax, color, clip);
+}
+
+void UiDrawList::AddSprite(const UiRect& rect, Vector2 texMin, Vector2 texMax, const Color& color,
+                           const UiRect& clip) {
+    AddTextured(kSpriteTexture, rect, texMin, texMax, color, clip);
+}
+
+void UiDrawList::AddTextured(int texture, const UiRect& r, Vector2 texMin, Vector2 texMax,
+                             const Color& color, const UiRect& clip) {
     if (!Visible(color) || r.Empty() || r.Intersect(clip).Empty()) return;
     const std::uint32_t c = PackColor(color);
-    // Atlas rows run top-down: the glyph's top edge is texMin.y.
-    const Vertex corners[4] = {{r.min, {glyph.texMin.x, glyph.texMax.y}, c},
-                               {{r.max.x, r.min.y}, glyph.texMax, c},
-                               {r.max, {glyph.texMax.x, glyph.texMin.y}, c},
-                               {{r.min.x, r.max.y}, glyph.texMin, c}};
-    Append(glyph.atlas, clip, corners);
+    // Texture rows run top-down: the rect's top edge is texMin.y.
+    const Vertex corners[4] = {{r.min, {texMin.x, texMax.y}, c},
+                               {{r.max.x, r.min.y}, texMax, c},
+                               {r.max, {texMax.x, texMin.y}, c},
+                               {{r.min.x, r.max.y}, texMin, c}};
+    Append(texture, clip, corners);
+}
+
+void UiDrawList::AddRoundedRect(const RoundedRect& s, const UiRect& clip) {
+    const float outline = std::max(s.outlineWidth, 0.0f);
+    if (!Visible(s.fill) && !(outline > 0.0f && Visible(s.outline))) return;
+    if (s.rect.Empty()) return;
+    UiRect quad{s.rect.min - kFeather, s.rect.max + kFeather};
+    quad.max.x = std::min(quad.max.x, s.cutRight);
+    if (quad.Empty() || quad.Intersect(clip).Empty()) return;
+    const Vector2 centre = s.rect.Center();
+    const Vector2 half = s.rect.Size() * 0.5f;
+    const float radius = std::clamp(s.radius, 0.0f, std::min(half.x, half.y));
+    const Vector4 shape{half, radius, outline};
+    const std::uint32_t fill = PackColor(s.fill);
+    const std::uint32_t edge = outline > 0.0f ? PackColor(s.outline) : 0;
+    const Vector2 points[4] = {
+        quad.min, {quad.max.x, quad.min.y}, quad.max, {quad.min.x, quad.max.y}};
+    Vertex corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {points[i], points[i] - centre, fill, shape, edge};
+    Append(kWhiteTexture, clip, corners);
 }
 
 void UiDrawList::Append(int texture, const UiRect& clip, const Vertex (&corners)[4]) {

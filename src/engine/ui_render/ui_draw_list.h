@@ -7,9 +7,15 @@
 //   list.AddRect(rect, {1, 0, 0, 1}, clip);
 //   for (const UiDrawList::Command& c : list.Commands()) Draw(c.texture, c.clip, c.first, c.count);
 //
-// Textures: kWhiteTexture for plain colour, otherwise the index of a Font atlas. Texture
-// coordinates are in texels of that texture (the backend divides by its size), so an atlas may
-// grow between the moment a glyph is added and the moment it is drawn.
+// Textures: kWhiteTexture for plain colour, kSpriteTexture for the SpriteAtlas (colour texels,
+// RGBA), otherwise the index of a Font atlas (coverage texels). Texture coordinates are in texels
+// of that texture (the backend divides by its size), so an atlas may grow between the moment a
+// quad is added and the moment it is drawn.
+//
+// Rounded rectangles are one quad each whose every vertex carries the shape (half size, corner
+// radius, outline width, outline colour) and, in `texel`, its place relative to the rectangle's
+// centre: the backend's fragment shader turns that into a distance from the outline and an
+// antialiased coverage. Every other vertex has a zero shape.
 //
 // Shapes that are entirely clipped away, have no area or are fully transparent add nothing.
 // Clear keeps the storage, so a frame like the last allocates nothing.
@@ -27,13 +33,33 @@ namespace engine {
 class UiDrawList {
 public:
     static constexpr int kWhiteTexture = -1;
+    static constexpr int kSpriteTexture = -2;
 
     struct Vertex {
-        Vector2 position{0.0f};  // pixels from the bottom-left
-        Vector2 texel{0.0f};
+        Vector2 position{0.0f};   // pixels from the bottom-left
+        Vector2 texel{0.0f};      // a rounded rectangle's: pixels from its centre
         std::uint32_t color = 0;  // RGBA8, red in the lowest byte (the bytes in memory: r g b a)
+        // A rounded rectangle's half width, half height, corner radius and outline width, in
+        // pixels; all zero for other shapes.
+        Vector4 shape{0.0f};
+        std::uint32_t outlineColor = 0;  // RGBA8 as `color`
     };
-    static_assert(sizeof(Vertex) == 20, "the GL vertex layout assumes a packed vertex");
+    static_assert(sizeof(Vertex) == 40, "the GL vertex layout assumes a packed vertex");
+
+    // A rectangle with rounded corners and an outline drawn inside its edge.
+    struct RoundedRect {
+        UiRect rect;
+        float radius = 0.0f;        // pixels; at most half the shorter side
+        float outlineWidth = 0.0f;  // pixels; 0: none
+        Color fill{1.0f};
+        Color outline{0.0f, 0.0f, 0.0f, 1.0f};
+        // Nothing right of this x is drawn (a fill amount cuts the shape, it does not squeeze
+        // it).
+        float cutRight = 1e30f;
+    };
+
+    // Pixels that rounded rectangles spread beyond their rect, for the antialiased edge.
+    static constexpr float kFeather = 1.0f;
 
     struct Command {
         int texture = kWhiteTexture;
@@ -50,6 +76,11 @@ public:
     void AddQuad(const Vector2 (&corners)[4], const Color& color, const UiRect& clip);
     // A glyph of a font atlas, tinted by `color`.
     void AddGlyph(const GlyphQuad& glyph, const Color& color, const UiRect& clip);
+    // Part of the sprite atlas over `rect`, tinted by `color`: texMin is the texel at the
+    // rect's top-left corner, texMax the one at its bottom-right (atlas rows run top-down).
+    void AddSprite(const UiRect& rect, Vector2 texMin, Vector2 texMax, const Color& color,
+                   const UiRect& clip);
+    void AddRoundedRect(const RoundedRect& shape, const UiRect& clip);
 
     const std::vector<Vertex>& Vertices() const { return vertices_; }
     const std::vector<Command>& Commands() const { return commands_; }
@@ -80,6 +111,8 @@ public:
     };
 
 private:
+    void AddTextured(int texture, const UiRect& rect, Vector2 texMin, Vector2 texMax,
+                     const Color& color, const UiRect& clip);
     void Append(int texture, const UiRect& clip, const Vertex (&corners)[4]);
 
     std::vector<Vertex> vertices_;

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scrollbar.h"
@@ -63,6 +68,18 @@ void AddEllipse(const UiRect& rect, float inner, const Color& color, const UiRec
     }
 }
 
+// A part of a sprite over `rect`, cut off right of `cut` with the texture cut alike.
+void AddSpritePart(UiRect rect, Vector2 texMin, Vector2 texMax, const Color& color, float cut,
+                   const UiRect& clip, UiDrawList& out) {
+    if (rect.max.x > cut) {
+        if (rect.min.x >= cut) return;
+        const float kept = (cut - rect.min.x) / rect.Width();
+        texMax.x = texMin.x + (texMax.x - texMin.x) * kept;
+        rect.max.x = cut;
+    }
+    out.AddSprite(rect, texMin, texMax, color, clip);
+}
+
 }  // namespace
 
 Color UiPainter::Tint(const Color& color, UiPointerState state, bool interactable) {
@@ -90,18 +107,11 @@ void UiPainter::Paint(const UiLayout& layout, const UiPointerInput* pointer, Fon
             selectable && pointer ? pointer->StateOf(*selectable) : UiPointerState::Normal;
 
         if (e.image) {
-            const Color color =
-                selectable ? Tint(e.image->color, state, interactable) : e.image->color;
-            if (e.image->sprite == kCircleSprite) {
-                AddEllipse(e.screen, 0.0f, color, e.clip, out);
-            } else if (e.image->sprite == kRingSprite) {
-                AddEllipse(e.screen, 1.0f - kRingThickness, color, e.clip, out);
-            } else {
-                UiRect filled = e.screen;
-                filled.max.x =
-                    filled.min.x + filled.Width() * std::clamp(e.image->fillAmount, 0.0f, 1.0f);
-                out.AddRect(filled, color, e.clip);
-            }
+            const bool tinted = selectable != nullptr;
+            PaintImage(
+                e, tinted ? Tint(e.image->color, state, interactable) : e.image->color,
+                tinted ? Tint(e.image->outlineColor, state, interactable) : e.image->outlineColor,
+                out);
         } else if (e.button && state != UiPointerState::Normal) {
             out.AddRect(e.screen, state == UiPointerState::Pressed ? kWashPressed : kWashHovered,
                         e.clip);
@@ -109,6 +119,88 @@ void UiPainter::Paint(const UiLayout& layout, const UiPointerInput* pointer, Fon
         if (e.toggle) PaintToggle(e, out);
         if (e.scrollbar) PaintScrollbar(e, out);
         if (e.text && font && font->IsLoaded()) PaintText(e, *font, out);
+    }
+}
+
+void UiPainter::PaintImage(const UiLayout::Element& e, const Color& color, const Color& outline,
+                           UiDrawList& out) {
+    const Image& image = *e.image;
+    if (image.sprite == kCircleSprite) return AddEllipse(e.screen, 0.0f, color, e.clip, out);
+    if (image.sprite == kRingSprite) {
+        return AddEllipse(e.screen, 1.0f - kRingThickness, color, e.clip, out);
+    }
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (!(fill > 0.0f)) return;
+    const float cut = fill < 1.0f ? e.screen.min.x + e.screen.Width() * fill
+                                  : std::numeric_limits<float>::infinity();
+    if (!image.sprite.empty()) {
+        if (const Sprite* sprite = FindSprite(e)) {
+            if (image.imageType == Image::kSliced && sprite->border.Any()) {
+                PaintSliced(e, *sprite, color, cut, out);
+            } else {
+                AddSpritePart(e.screen, sprite->texMin, sprite->texMax, color, cut, e.clip, out);
+            }
+            return;
+        }
+    }
+    if (image.cornerRadius > 0.0f || image.outlineWidth > 0.0f) {
+        const float unit = std::min(std::abs(e.scale.x), std::abs(e.scale.y));
+        out.AddRoundedRect({.rect = e.screen,
+                            .radius = std::max(image.cornerRadius, 0.0f) * unit,
+                            .outlineWidth = std::max(image.outlineWidth, 0.0f) * unit,
+                            .fill = color,
+                            .outline = outline,
+                            .cutRight = cut},
+                           e.clip);
+        return;
+    }
+    UiRect filled = e.screen;
+    filled.max.x = std::min(filled.max.x, cut);
+    out.AddRect(filled, color, e.clip);
+}
+
+const Sprite* UiPainter::FindSprite(const UiLayout::Element& e) {
+    if (!sprites_) return nullptr;
+    std::string problem;  // written only the first time a name fails
+    const Sprite* sprite = sprites_->Find(e.image->sprite, &problem);
+    if (!sprite && !problem.empty()) {
+        Log::Warning(
+            fmt::format("{}; the Image of '{}' draws its plain colour", problem, e.object->Path()));
+    }
+    return sprite;
+}
+
+void UiPainter::PaintSliced(const UiLayout::Element& e, const Sprite& sprite, const Color& color,
+                            float cut, UiDrawList& out) {
+    const UiRect& r = e.screen;
+    const SpriteBorder& b = sprite.border;
+    const Vector2 unit = glm::abs(e.scale);
+    float left = b.left * unit.x, right = b.right * unit.x;
+    float bottom = b.bottom * unit.y, top = b.top * unit.y;
+    if (left + right > r.Width()) {
+        const float shrink = r.Width() / (left + right);
+        left *= shrink;
+        right *= shrink;
+    }
+    if (bottom + top > r.Height()) {
+        const float shrink = r.Height() / (bottom + top);
+        bottom *= shrink;
+        top *= shrink;
+    }
+    // Columns left to right and rows bottom to top, on the screen and in the atlas (whose rows
+    // run top-down, so its bottom row is texMax.y).
+    const float xs[4] = {r.min.x, r.min.x + left, r.max.x - right, r.max.x};
+    const float ys[4] = {r.min.y, r.min.y + bottom, r.max.y - top, r.max.y};
+    const float us[4] = {sprite.texMin.x, sprite.texMin.x + b.left, sprite.texMax.x - b.right,
+                         sprite.texMax.x};
+    const float vs[4] = {sprite.texMax.y, sprite.texMax.y - b.bottom, sprite.texMin.y + b.top,
+                         sprite.texMin.y};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const UiRect cell{{xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}};
+            AddSpritePart(cell, {us[column], vs[row + 1]}, {us[column + 1], vs[row]}, color, cut,
+                          e.clip, out);
+        }
     }
 }
 
@@ -160,6 +252,24 @@ void UiPainter::PaintText(const UiLayout::Element& e, Font& font, UiDrawList& ou
     const int align = std::clamp(text.alignment, Text::kAlignLeft, Text::kAlignRight);
     glyphs_.clear();
     font.Layout(text.text, pixelSize, e.screen, static_cast<TextAlign>(align), glyphs_);
+
+    outlines_.clear();
+    const float outlineWidth = text.outlineWidth * std::abs(e.scale.y);
+    if (outlineWidth > 0.0f && text.outlineColor.a > 0.0f) {
+        GlyphQuad rim;
+        for (const GlyphQuad& g : glyphs_) {
+            if (font.Outline(g, outlineWidth, rim)) outlines_.push_back(rim);
+        }
+    }
+    const Vector2 offset = text.shadowOffset * glm::abs(e.scale);
+    if (text.shadowColor.a > 0.0f && offset != Vector2(0.0f)) {
+        for (GlyphQuad g : outlines_.empty() ? glyphs_ : outlines_) {
+            g.screen = {g.screen.min + offset, g.screen.max + offset};
+            out.AddGlyph(g, text.shadowColor, e.clip);
+        }
+    }
+    for (const GlyphQuad& g : outlines_)
+        out.AddGlyph(g, text.outlineColor, e.clip);
     for (const GlyphQuad& g : glyphs_)
         out.AddGlyph(g, text.color, e.clip);
 }

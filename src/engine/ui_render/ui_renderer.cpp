@@ -18,26 +18,47 @@ const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexel;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aOutline;
 uniform vec2 uScreen;
 out vec2 vTexel;
 out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vOutline;
 void main() {
     vTexel = aTexel;
     vColor = aColor;
+    vShape = aShape;
+    vOutline = aOutline;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Texture coordinates arrive in texels, so an atlas that grew since its glyphs were laid out
-// still maps them right.
+// Texture coordinates arrive in texels, so an atlas that grew since its quads were made still
+// maps them right. A vertex with a shape is a rounded rectangle: vTexel is then the pixel's
+// place from its centre, and vShape its half size, corner radius and outline width in pixels.
 const char* const kFragmentShader = R"(
 in vec2 vTexel;
 in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vOutline;
 uniform sampler2D uTexture;
+uniform float uCoverage;  // 1: the texture's red channel is coverage; 0: it holds colours
 out vec4 fragColor;
 void main() {
-    float coverage = texture(uTexture, vTexel / vec2(textureSize(uTexture, 0))).r;
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    vec4 texel = texture(uTexture, vTexel / vec2(textureSize(uTexture, 0)));
+    if (vShape.x <= 0.0) {
+        fragColor = vColor * mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uCoverage);
+        return;
+    }
+    float radius = vShape.z;
+    vec2 corner = abs(vTexel) - vShape.xy + radius;
+    float edge = length(max(corner, 0.0)) + min(max(corner.x, corner.y), 0.0) - radius;
+    float inside = clamp(0.5 - edge, 0.0, 1.0);
+    float fill = vShape.w > 0.0 ? clamp(0.5 - edge - vShape.w, 0.0, 1.0) : 1.0;
+    vec4 colour = mix(vec4(vOutline.rgb * vOutline.a, vOutline.a),
+                      vec4(vColor.rgb * vColor.a, vColor.a), fill) * inside;
+    fragColor = colour.a > 0.0 ? vec4(colour.rgb / colour.a, colour.a) : vec4(0.0);
 }
 )";
 
@@ -74,7 +95,10 @@ GLuint MakeTexture() {
 
 }  // namespace
 
-UiRenderer::UiRenderer(UiRendererSettings settings) : settings_(std::move(settings)) {}
+UiRenderer::UiRenderer(UiRendererSettings settings)
+    : settings_(std::move(settings)), sprites_(settings_.spriteFolder) {
+    painter_.SetSprites(&sprites_);
+}
 
 UiRenderer::~UiRenderer() {
     Shutdown();
@@ -92,6 +116,7 @@ bool UiRenderer::Init(std::string& error) {
         return false;
     }
     screenUniform_ = glGetUniformLocation(program_, "uScreen");
+    coverageUniform_ = glGetUniformLocation(program_, "uCoverage");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
     glUseProgram(0);
@@ -110,6 +135,12 @@ bool UiRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, outlineColor)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -143,6 +174,8 @@ void UiRenderer::Shutdown() {
     for (const AtlasTexture& atlas : atlases_)
         glDeleteTextures(1, &atlas.texture);
     atlases_.clear();
+    if (spriteTexture_.texture) glDeleteTextures(1, &spriteTexture_.texture);
+    spriteTexture_ = {};
     glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
@@ -167,31 +200,41 @@ void UiRenderer::DrawDebug(std::span<const std::string> lines, int screenWidth, 
 
 GLuint UiRenderer::TextureFor(int texture) {
     if (texture == UiDrawList::kWhiteTexture) return whiteTexture_;
+    if (texture == UiDrawList::kSpriteTexture) {
+        if (sprites_.Count() == 0) return whiteTexture_;
+        Upload(spriteTexture_, sprites_.Version(), sprites_.Width(), sprites_.Height(), true,
+               sprites_.Pixels().data());
+        return spriteTexture_.texture;
+    }
     const std::size_t index = static_cast<std::size_t>(texture);
-    if (index >= font_.AtlasCount()) return whiteTexture_;
+    if (texture < 0 || index >= font_.AtlasCount()) return whiteTexture_;
     if (atlases_.size() <= index) atlases_.resize(index + 1);
-    AtlasTexture& t = atlases_[index];
     const FontAtlas& atlas = font_.GetAtlas(index);
+    Upload(atlases_[index], atlas.version, atlas.width, atlas.height, false, atlas.pixels.data());
+    return atlases_[index].texture;
+}
+
+void UiRenderer::Upload(AtlasTexture& t, std::uint32_t version, int width, int height, bool rgba,
+                        const void* pixels) {
     if (!t.texture) {
         t.texture = MakeTexture();
-        t.version = atlas.version + 1;  // anything but the atlas's own: upload it below
+        t.version = version + 1;  // anything but the atlas's own: upload it below
     } else {
         glBindTexture(GL_TEXTURE_2D, t.texture);
     }
-    if (t.version != atlas.version) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (t.width != atlas.width || t.height != atlas.height) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED,
-                         GL_UNSIGNED_BYTE, atlas.pixels.data());
-            t.width = atlas.width;
-            t.height = atlas.height;
-        } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width, atlas.height, GL_RED,
-                            GL_UNSIGNED_BYTE, atlas.pixels.data());
-        }
-        t.version = atlas.version;
+    if (t.version == version) return;
+    const GLenum format = rgba ? GL_RGBA : GL_RED;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (t.width != width || t.height != height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, width, height, 0, format,
+                     GL_UNSIGNED_BYTE, pixels);
+        t.width = width;
+        t.height = height;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
     }
-    return t.texture;
+    t.version = version;
+    ++stats_.uploads;
 }
 
 void UiRenderer::Submit(const UiDrawList& list, int screenWidth, int screenHeight) {
@@ -219,6 +262,7 @@ void UiRenderer::Submit(const UiDrawList& list, int screenWidth, int screenHeigh
     glUniform2f(screenUniform_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     glBindVertexArray(vertexArray_);
     glActiveTexture(GL_TEXTURE0);
+    float coverage = -1.0f;  // what uCoverage holds: not yet set
 
     for (const UiDrawList::Command& command : list.Commands()) {
         // Whole pixels that cover the clip rect, no further than the screen.
@@ -230,6 +274,8 @@ void UiRenderer::Submit(const UiDrawList& list, int screenWidth, int screenHeigh
         if (x1 <= x0 || y1 <= y0) continue;
         glScissor(x0, y0, x1 - x0, y1 - y0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(command.texture));
+        const float wanted = command.texture == UiDrawList::kSpriteTexture ? 0.0f : 1.0f;
+        if (wanted != coverage) glUniform1f(coverageUniform_, coverage = wanted);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first),
                      static_cast<GLsizei>(command.count));
         ++stats_.drawCalls;

@@ -13,18 +13,29 @@
 // Backend checklist (what this file does with GL):
 //   - GL entry points: called directly, as the 3D renderer does (engine/render/gl.h: linked
 //     libOpenGL with GL_GLEXT_PROTOTYPES, libGLESv3 on phones); shaders in the GLES 3.0 subset
-//     through CompileProgram, which puts the right #version in front
-//   - one program: positions in pixels, a colour per vertex, coverage from a one-channel
-//     texture (a 1 × 1 white one for plain colour, a font atlas for text)
+//     through CompileProgram, which puts the right #version in front (no texture swizzles, which
+//     WebGL 2 lacks)
+//   - one program: positions in pixels, a colour per vertex times the texture: coverage from a
+//     one-channel texture (a 1 × 1 white one for plain colour, a font atlas for text) or colour
+//     from the RGBA sprite atlas, told apart by a uniform set per draw call
+//   - rounded rectangles in the same program: a vertex with a shape (UiDrawList::Vertex) is
+//     coloured by its signed distance from the rounded outline, in pixels: coverage
+//     clamp(0.5 - distance) outside, the outline colour within outlineWidth of the edge and the
+//     fill inside it, mixed with premultiplied alpha so a clear fill leaves no dark seam
 //   - one vertex buffer, grown when a frame needs more and otherwise rewritten in place; one
 //     draw call per run of the same texture and clip rect; clip rects as scissor rects
-//   - font atlases uploaded when their Version changes, whole (they change rarely: new glyphs)
+//   - font atlases and the sprite atlas uploaded when their Version changes, whole (they change
+//     rarely: new glyphs, a sprite drawn for the first time); linear filtering, clamped edges
 //   - state: viewport to the screen, alpha blending on, depth test, face culling off; the
 //     enable flags it changes are put back as they were, and no program or vertex array is
 //     left bound
 //
 // The font comes from FindFontFile (settings.fontFile first). Without one, Init still succeeds
 // (logging the reason): images and buttons draw, text does not. Init fails only when GL does.
+//
+// Sprites come from settings.spriteFolder (the windowed runner gives the assets' sprites/), each
+// read the first time an Image draws it (SpriteAtlas). Without a folder every sprite name other
+// than the built-in shapes draws its Image's plain colour, with a warning per name.
 //
 // Destroy the renderer (or call Shutdown) while its context is still current.
 
@@ -35,6 +46,7 @@
 #include <vector>
 
 #include "engine/ui_render/font.h"
+#include "engine/ui_render/sprite_atlas.h"
 #include "engine/ui_render/ui_draw_list.h"
 #include "engine/ui_render/ui_layout.h"
 #include "engine/ui_render/ui_painter.h"
@@ -47,12 +59,15 @@ class UiPointerInput;
 struct UiRendererSettings {
     // The font file to use; empty: FindFontFile's search.
     std::filesystem::path fontFile;
+    // Where Images' sprite names are looked up: "ui/pause" is spriteFolder/ui/pause.png.
+    std::filesystem::path spriteFolder;
 };
 
 // What the last Draw, and any DrawDebug after it, did together.
 struct UiDrawStats {
     int drawCalls = 0;
     int quads = 0;
+    int uploads = 0;  // atlas textures sent to GL because they had changed
 };
 
 class UiRenderer {
@@ -79,6 +94,7 @@ public:
 
     const UiDrawStats& Stats() const { return stats_; }
     Font& GetFont() { return font_; }
+    SpriteAtlas& GetSprites() { return sprites_; }
 
 private:
     struct AtlasTexture {
@@ -88,10 +104,14 @@ private:
     };
 
     void Submit(const UiDrawList& list, int screenWidth, int screenHeight);
+    // The GL texture of a draw list's texture, uploaded first when it has changed.
     unsigned TextureFor(int texture);
+    void Upload(AtlasTexture& t, std::uint32_t version, int width, int height, bool rgba,
+                const void* pixels);
 
     UiRendererSettings settings_;
     Font font_;
+    SpriteAtlas sprites_;
     UiPainter painter_;
     UiDrawList list_;
     const UiPointerInput* pointer_ = nullptr;
@@ -99,11 +119,13 @@ private:
 
     unsigned program_ = 0;
     int screenUniform_ = -1;
+    int coverageUniform_ = -1;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     std::size_t bufferBytes_ = 0;
     unsigned whiteTexture_ = 0;
     std::vector<AtlasTexture> atlases_;
+    AtlasTexture spriteTexture_;
 };
 
 }  // namespace engine

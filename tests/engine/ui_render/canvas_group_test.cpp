@@ -13,6 +13,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_scene.h"
@@ -229,6 +230,16 @@ TEST_F(CanvasGroupTest, ThePainterFadesEveryColourOfAnElementAndDrawsLockedButto
     inner.a *= 0.25f;
     EXPECT_EQ(color(4), UiDrawList::PackColor(inner));
     EXPECT_EQ(color(6), UiDrawList::PackColor({1, 1, 1, 1}));
+
+    // A rounded button's outline fades with its fill.
+    auto& ok = Get<engine::Image>("Canvas/Dialog/Ok");
+    ok.cornerRadius = 20.0f;
+    ok.outlineWidth = 4.0f;
+    ok.outlineColor = {1.0f, 0.0f, 0.0f, 1.0f};
+    paint();
+    const UiDrawList::Vertex& okVertex = list.Vertices()[2 * 6];
+    EXPECT_EQ(okVertex.color, UiDrawList::PackColor({1, 1, 1, 0.5f}));
+    EXPECT_EQ(okVertex.outlineColor, UiDrawList::PackColor({1, 0, 0, 0.5f}));
 
     // A group at 0 draws nothing of what is below it.
     Get<engine::CanvasGroup>("Canvas/Dialog").SetAlpha(0.0f);

@@ -244,5 +244,63 @@ TEST_F(FontTest, BrokenUtf8DrawsReplacementGlyphsAndNeverReadsPastTheText) {
     }
 }
 
+// The coverage of an atlas texel, 0..255, or 0 outside the quad's texels.
+int Coverage(const engine::FontAtlas& atlas, const GlyphQuad& q, int x, int y) {
+    const int tx = static_cast<int>(q.texMin.x) + x, ty = static_cast<int>(q.texMin.y) + y;
+    if (tx < q.texMin.x || ty < q.texMin.y || tx >= q.texMax.x || ty >= q.texMax.y) return 0;
+    return atlas.pixels[static_cast<std::size_t>(ty) * atlas.width + tx];
+}
+
+TEST_F(FontTest, AnOutlineGrowsTheGlyphByItsWidthAndIsBakedOnce) {
+    // 32 pixels bake as they are, so a texel is a pixel.
+    std::vector<GlyphQuad> quads;
+    font.Layout("I", 32, {{0, 0}, {200, 100}}, TextAlign::Left, quads);
+    ASSERT_EQ(quads.size(), 1u);
+    const GlyphQuad glyph = quads[0];
+    EXPECT_EQ(glyph.codePoint, static_cast<std::uint32_t>('I'));
+    EXPECT_EQ(glyph.scale, 1.0f);
+
+    GlyphQuad rim;
+    ASSERT_TRUE(font.Outline(glyph, 3.0f, rim));
+    const engine::FontAtlas& atlas = font.GetAtlas(glyph.atlas);
+    EXPECT_EQ(rim.atlas, glyph.atlas);
+    // Grown by the width and a texel for the soft edge, on every side.
+    const float grow = 4.0f;
+    EXPECT_EQ(rim.screen, (UiRect{glyph.screen.min - grow, glyph.screen.max + grow}));
+    EXPECT_EQ(rim.texMax - rim.texMin, glyph.texMax - glyph.texMin + 2 * grow);
+
+    // Along the row through the middle: solid wherever the glyph is and up to three texels
+    // beyond its solid edge, clear from five beyond.
+    const int w = static_cast<int>(glyph.texMax.x - glyph.texMin.x);
+    const int row = static_cast<int>(glyph.texMax.y - glyph.texMin.y) / 2;
+    int left = 0;
+    while (left < w && Coverage(atlas, glyph, left, row) < 255)
+        ++left;
+    ASSERT_LT(left, w) << "the I's stem is solid somewhere";
+    for (int x = 0; x < w; ++x) {
+        if (Coverage(atlas, glyph, x, row) == 255) {
+            EXPECT_EQ(Coverage(atlas, rim, x + 4, row + 4), 255) << "under the glyph, column " << x;
+        }
+    }
+    EXPECT_EQ(Coverage(atlas, rim, left + 4 - 3, row + 4), 255);
+    EXPECT_EQ(Coverage(atlas, rim, left + 4 - 5, row + 4), 0);
+
+    // The same outline again bakes nothing; another width does.
+    const std::uint32_t version = atlas.version;
+    GlyphQuad again;
+    ASSERT_TRUE(font.Outline(glyph, 3.0f, again));
+    EXPECT_EQ(again.texMin, rim.texMin);
+    EXPECT_EQ(font.GetAtlas(glyph.atlas).version, version);
+    ASSERT_TRUE(font.Outline(glyph, 1.0f, again));
+    EXPECT_NE(again.texMin, rim.texMin);
+
+    // Nothing to draw: no width, or a glyph Layout never gave.
+    EXPECT_FALSE(font.Outline(glyph, 0.0f, again));
+    EXPECT_FALSE(font.Outline(glyph, 0.1f, again)) << "less than a quarter texel";
+    GlyphQuad stranger = glyph;
+    stranger.codePoint = 0x2603;
+    EXPECT_FALSE(font.Outline(stranger, 3.0f, again));
+}
+
 }  // namespace
 }  // namespace ui_render_test

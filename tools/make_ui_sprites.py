@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""Draws the interface's sprites (assets/sprites/ui/) and the drawing tests' sprites
+(tests/common/assets/sprites/test/) as PNG files, with the sidecar files of the sliced ones.
+
+Every picture is drawn here from shapes (no art comes from elsewhere): each pixel's coverage is
+its distance from a shape's edge, so edges are antialiased at any size. Icons that the game
+tints (pause, the button frame) are white; the coin and the star carry their own colours.
+
+    tools/make_ui_sprites.py            write the files
+    tools/make_ui_sprites.py --check    exit 1, naming the files, when the committed ones differ
+                                        (pixels, sidecar text, or a file the tool no longer makes)
+
+The check compares decoded pixels rather than bytes, so a different zlib cannot fail it. Only the
+Python 3 standard library is used.
+"""
+import json
+import math
+import os
+import struct
+import sys
+import zlib
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+UI_DIR = os.path.join(REPO, "assets", "sprites", "ui")
+TEST_DIR = os.path.join(REPO, "tests", "common", "assets", "sprites", "test")
+
+
+# Pictures: rows top-down (as PNG stores them), straight-alpha RGBA floats 0..1.
+
+class Picture:
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        self.pixels = [(0.0, 0.0, 0.0, 0.0)] * (width * height)
+
+    def paint(self, distance, colour):
+        """Lays `colour` over the picture where distance(x, y) < 0, with y up from the bottom
+        and pixel centres at half units; the edge is antialiased over one pixel."""
+        for row in range(self.height):
+            y = self.height - row - 0.5
+            for column in range(self.width):
+                x = column + 0.5
+                coverage = min(max(0.5 - distance(x, y), 0.0), 1.0)
+                if coverage > 0.0:
+                    i = row * self.width + column
+                    self.pixels[i] = over(colour_at(colour, x, y), coverage, self.pixels[i])
+
+    def fill_rect(self, x0, y0, x1, y1, colour):
+        """Exact pixels (no antialiasing), for the test sprites: x0 <= x < x1, y up."""
+        for row in range(self.height):
+            y = self.height - row - 1
+            for column in range(x0, x1):
+                if y0 <= y < y1:
+                    self.pixels[row * self.width + column] = colour
+
+    def rgba_bytes(self):
+        out = bytearray()
+        for r, g, b, a in self.pixels:
+            if a <= 0.0:
+                out += b"\0\0\0\0"
+            else:
+                out += bytes(round(min(max(c, 0.0), 1.0) * 255) for c in (r, g, b, a))
+        return bytes(out)
+
+
+def colour_at(colour, x, y):
+    return colour(x, y) if callable(colour) else colour
+
+
+def over(top, coverage, below):
+    """`top` at `coverage` over `below`, straight alpha."""
+    ta = top[3] * coverage
+    ba = below[3]
+    a = ta + ba * (1.0 - ta)
+    if a <= 0.0:
+        return (0.0, 0.0, 0.0, 0.0)
+    rgb = tuple((top[i] * ta + below[i] * ba * (1.0 - ta)) / a for i in range(3))
+    return rgb + (a,)
+
+
+# Signed distances, negative inside.
+
+def rounded_box(cx, cy, half_w, half_h, radius):
+    def d(x, y):
+        qx = abs(x - cx) - half_w + radius
+        qy = abs(y - cy) - half_h + radius
+        outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+        return outside + min(max(qx, qy), 0.0) - radius
+    return d
+
+
+def circle(cx, cy, radius):
+    return lambda x, y: math.hypot(x - cx, y - cy) - radius
+
+
+def band(shape, width):
+    """The band `width` wide inside the edge of `shape`."""
+    return lambda x, y: max(shape(x, y), -shape(x, y) - width)
+
+
+def polygon(points):
+    def d(x, y):
+        nearest = float("inf")
+        inside = False
+        for i, (ax, ay) in enumerate(points):
+            bx, by = points[i - 1]
+            ex, ey = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)))
+            nearest = min(nearest, math.hypot(x - ax - ex * t, y - ay - ey * t))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+                inside = not inside
+        return -nearest if inside else nearest
+    return d
+
+
+def star_points(cx, cy, outer, inner, points=5):
+    out = []
+    for i in range(points * 2):
+        angle = math.pi / 2 + i * math.pi / points
+        r = outer if i % 2 == 0 else inner
+        out.append((cx + r * math.cos(angle), cy + r * math.sin(angle)))
+    return out
+
+
+def vertical(top, bottom, y0, y1):
+    """A colour running from `bottom` at y0 to `top` at y1."""
+    def colour(x, y):
+        t = min(max((y - y0) / (y1 - y0), 0.0), 1.0)
+        return tuple(bottom[i] + (top[i] - bottom[i]) * t for i in range(4))
+    return colour
+
+
+# The game's sprites.
+
+WHITE = (1.0, 1.0, 1.0, 1.0)
+
+
+def pause():
+    p = Picture(64, 64)
+    for cx in (22.0, 42.0):
+        p.paint(rounded_box(cx, 32.0, 7.0, 22.0, 4.0), WHITE)
+    return p
+
+
+def coin():
+    p = Picture(64, 64)
+    p.paint(circle(32, 32, 30), (0.62, 0.38, 0.05, 1.0))          # the rim's dark edge
+    p.paint(circle(32, 32, 27), vertical((1.0, 0.87, 0.35, 1.0), (0.88, 0.58, 0.1, 1.0), 5, 59))
+    p.paint(band(circle(32, 32, 20), 2.5), (0.75, 0.48, 0.08, 1.0))  # the face's stamped ring
+    p.paint(polygon(star_points(32, 32, 12, 5)), (0.8, 0.52, 0.1, 1.0))
+    p.paint(circle(23, 43, 4), (1.0, 1.0, 0.9, 0.55))               # a glint
+    return p
+
+
+def star():
+    p = Picture(64, 64)
+    p.paint(polygon(star_points(32, 31, 30, 13)), (0.85, 0.45, 0.0, 1.0))
+    p.paint(polygon(star_points(32, 31, 25, 10.5)),
+            vertical((1.0, 0.95, 0.45, 1.0), (1.0, 0.72, 0.05, 1.0), 8, 58))
+    return p
+
+
+def panel():
+    """A dark glass panel with a light frame; sliced at 16 pixels."""
+    p = Picture(48, 48)
+    outer = rounded_box(24, 24, 23, 23, 12)
+    p.paint(outer, (0.08, 0.1, 0.16, 0.86))
+    p.paint(band(outer, 3), (0.85, 0.9, 1.0, 1.0))
+    return p
+
+
+def button():
+    """A white rounded button (tinted by its Image) with a shade along its bottom; sliced at
+    16 pixels."""
+    p = Picture(48, 48)
+    p.paint(rounded_box(24, 24, 23, 23, 14), (0.62, 0.62, 0.66, 1.0))   # the shade below
+    p.paint(rounded_box(24, 25.5, 23, 21.5, 14),
+            vertical((1.0, 1.0, 1.0, 1.0), (0.9, 0.9, 0.92, 1.0), 4, 47))
+    return p
+
+
+# The drawing tests' sprites: flat colours with exact edges, so a test can tell which part of a
+# sprite landed on a pixel.
+
+RED = (1.0, 0.0, 0.0, 1.0)
+GREEN = (0.0, 1.0, 0.0, 1.0)
+BLUE = (0.0, 0.0, 1.0, 1.0)
+
+
+def quadrants():
+    """8 × 8: red bottom-left, green bottom-right, blue top-left, white top-right."""
+    p = Picture(8, 8)
+    p.fill_rect(0, 0, 4, 4, RED)
+    p.fill_rect(4, 0, 8, 4, GREEN)
+    p.fill_rect(0, 4, 4, 8, BLUE)
+    p.fill_rect(4, 4, 8, 8, WHITE)
+    return p
+
+
+def frame():
+    """16 × 16 sliced at 4: red corners, green edges, a blue middle."""
+    p = Picture(16, 16)
+    p.fill_rect(0, 0, 16, 16, GREEN)
+    p.fill_rect(4, 4, 12, 12, BLUE)
+    for x in (0, 12):
+        for y in (0, 12):
+            p.fill_rect(x, y, x + 4, y + 4, RED)
+    return p
+
+
+def sidecar(left, bottom, right, top):
+    return json.dumps({"border": [left, bottom, right, top]}) + "\n"
+
+
+def outputs():
+    """(folder, name, picture, sidecar text or None) for every file the tool writes."""
+    return [
+        (UI_DIR, "pause", pause(), None),
+        (UI_DIR, "coin", coin(), None),
+        (UI_DIR, "star", star(), None),
+        (UI_DIR, "panel", panel(), sidecar(16, 16, 16, 16)),
+        (UI_DIR, "button", button(), sidecar(16, 16, 16, 16)),
+        (TEST_DIR, "quadrants", quadrants(), None),
+        (TEST_DIR, "frame", frame(), sidecar(4, 4, 4, 4)),
+    ]
+
+
+# PNG, written with filter 0 on every row and read back with any filter.
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def encode_png(width, height, rgba):
+    stride = width * 4
+    raw = b"".join(b"\0" + rgba[y * stride:(y + 1) * stride] for y in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def decode_png(data):
+    """(width, height, RGBA bytes) of an 8-bit RGBA PNG, or None for anything else."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    pos, header, idat = 8, None, b""
+    while pos + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+    if not header or header[2:5] != (8, 6, 0) or header[6] != 0:
+        return None
+    width, height = header[0], header[1]
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    out = bytearray()
+    previous = bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up = previous[i]
+            corner = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + predictor) & 0xFF
+        out += line
+        previous = line
+    return width, height, bytes(out)
+
+
+def write():
+    for folder, name, picture, side in outputs():
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name + ".png"), "wb") as f:
+            f.write(encode_png(picture.width, picture.height, picture.rgba_bytes()))
+        if side is not None:
+            with open(os.path.join(folder, name + ".json"), "w") as f:
+                f.write(side)
+
+
+def check():
+    problems = []
+    made = set()
+    for folder, name, picture, side in outputs():
+        png = os.path.join(folder, name + ".png")
+        made.add(os.path.abspath(png))
+        try:
+            with open(png, "rb") as f:
+                committed = decode_png(f.read())
+        except OSError:
+            committed = None
+        if committed != (picture.width, picture.height, picture.rgba_bytes()):
+            problems.append(f"{png}: differs from what the tool draws")
+        if side is not None:
+            sidecar_file = os.path.join(folder, name + ".json")
+            made.add(os.path.abspath(sidecar_file))
+            try:
+                with open(sidecar_file) as f:
+                    text = f.read()
+            except OSError:
+                text = None
+            if text != side:
+                problems.append(f"{sidecar_file}: differs from what the tool writes")
+    for folder in (UI_DIR, TEST_DIR):
+        if not os.path.isdir(folder):
+            continue
+        for entry in sorted(os.listdir(folder)):
+            path = os.path.abspath(os.path.join(folder, entry))
+            if entry.endswith((".png", ".json")) and path not in made:
+                problems.append(f"{path}: not made by the tool")
+    for problem in problems:
+        print(problem)
+    if problems:
+        print("run tools/make_ui_sprites.py and commit what it writes")
+        return 1
+    return 0
+
+
+def main():
+    if sys.argv[1:] == ["--check"]:
+        return check()
+    if sys.argv[1:]:
+        print(__doc__)
+        return 2
+    write()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
