@@ -19,8 +19,9 @@ public:
 
     // True in the validation pass.
     virtual bool Validating() const = 0;
-    // The object with this id in the same file. Validation only checks that the id exists and
-    // leaves `out` null. False, with `error` filled, when there is no such id.
+    // The object a reference names (an id of the same file, "id/Child" below it, or "/Root/Child"
+    // from the scene's roots; see engine/scene/object_reference.h). Validation only checks that
+    // it exists and leaves `out` null. False, with `error` filled, when there is no such object.
     virtual bool ResolveObject(std::string_view id, SceneObject*& out, std::string& error) = 0;
     // The component of `typeName` on the object with this id (the first one, when there are
     // several). An empty typeName means `fallbackTypeName`, the field's own component type.
@@ -29,6 +30,10 @@ public:
     // A template by name, loaded (and cached) on first use.
     virtual bool ResolveTemplate(std::string_view name, ObjectTemplate& out,
                                  std::string& error) = 0;
+
+    // Which ids the references of the value being read name: the loader sets it for every field
+    // value (a prefab's own values name the prefab's ids, an override names its host's).
+    int scope = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/asset_store.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -9,6 +10,23 @@
 #include "engine/scene/scene_file.h"
 
 namespace engine {
+
+bool IsTemplateName(std::string_view name) {
+    if (name.empty()) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, slash - start);
+        if (part.empty() || part.front() == '.') return false;
+        for (char c : part) {
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                            (c >= '0' && c <= '9') || c == ' ' || c == '_' || c == '-' || c == '.';
+            if (!ok) return false;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
 
 AssetStore::AssetStore(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -92,12 +110,15 @@ std::shared_ptr<const TemplateData> AssetStore::LoadTemplate(std::string_view na
     // Parsed without the lock, so that templates it refers to can be loaded on the way.
     const std::string path = (root_ / "prefabs" / (key + ".json")).string();
     std::shared_ptr<TemplateData> data;
-    if (key.empty() || key.find('/') != std::string::npos || key.find("..") != std::string::npos) {
-        error = fmt::format("\"{}\" is not a template name", key);
+    if (!IsTemplateName(key)) {
+        error = fmt::format(
+            "\"{}\" is not a template name (names are parts of letters, digits, spaces, '_', "
+            "'-' and '.', separated by '/', none empty or starting with '.')",
+            key);
     } else if (!std::filesystem::exists(path)) {
         error = fmt::format("there is no template \"{}\" ({} is missing)", key, path);
     } else {
-        data = ReadTemplateFile(path, key, *this, error);
+        data = ReadTemplateFile(path, key, *this, error, TemplateKind::Prefab);
         if (data) {
             int roots = 0;
             for (const auto& o : data->objects)
@@ -125,10 +146,18 @@ bool AssetStore::ValidateAll(std::vector<std::string>& errors) {
     const std::filesystem::path prefabs = root_ / "prefabs";
     std::error_code ec;
     if (std::filesystem::is_directory(prefabs, ec)) {
-        for (const auto& entry : std::filesystem::directory_iterator(prefabs, ec)) {
-            if (entry.path().extension() != ".json") continue;
+        // Folders of prefabs too ("ui/button"), in a fixed order so that reports repeat.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(prefabs, ec)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+            std::filesystem::path relative = entry.path().lexically_relative(prefabs);
+            relative.replace_extension();
+            names.push_back(relative.generic_string());
+        }
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
             std::string error;
-            if (!LoadTemplate(entry.path().stem().string(), error)) errors.push_back(error);
+            if (!LoadTemplate(name, error)) errors.push_back(error);
         }
     }
     return errors.size() == before;

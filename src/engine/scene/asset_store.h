@@ -1,7 +1,8 @@
 #pragma once
 // The game's data on disk: the build list (assets/build.json), scene files and template files
-// (assets/prefabs/NAME.json). Templates are parsed once and shared; every method may be called
-// from the loading thread as well as the main thread.
+// (assets/prefabs/NAME.json, where a name may have folders: assets/prefabs/ui/button.json).
+// Templates are parsed once and shared; every method may be called from the loading thread as well
+// as the main thread.
 //
 // build.json:  {"scenes": [{"name": "Menu", "file": "scenes/menu.json"}, ...]}
 // The position in the list is the scene's build index.
@@ -18,10 +19,14 @@
 #include <utility>
 #include <vector>
 
-
 namespace engine {
 
 struct TemplateData;
+
+// Whether `name` may name a template: parts of letters, digits, spaces, '_', '-' and '.', joined
+// by '/' ("ui/button", "Car Bull"), none empty or starting with '.', so that a name never leaves
+// the prefabs folder.
+bool IsTemplateName(std::string_view name);
 
 struct BuildEntry {
     std::string name;

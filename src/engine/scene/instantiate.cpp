@@ -7,6 +7,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/scene/asset_store.h"
+#include "engine/scene/object_reference.h"
 #include "engine/scene/scene_data.h"
 
 namespace engine {
@@ -15,20 +16,22 @@ namespace {
 // The application pass: references resolve to the objects just made from the same data.
 class ApplyContext : public LoadContext {
 public:
-    ApplyContext(const TemplateData& data, const std::vector<SceneObject*>& objects,
+    ApplyContext(World& world, const TemplateData& data, const std::vector<SceneObject*>& objects,
                  AssetStore* assets)
-        : data_(data), objects_(objects), assets_(assets) {}
+        : world_(world), data_(data), objects_(objects), assets_(assets) {}
 
     bool Validating() const override { return false; }
 
-    bool ResolveObject(std::string_view id, SceneObject*& out, std::string& error) override {
-        auto it = data_.indexById.find(std::string(id));
-        if (it == data_.indexById.end()) {
-            error = fmt::format("no object with id \"{}\"", id);
-            return false;
+    bool ResolveObject(std::string_view reference, SceneObject*& out, std::string& error) override {
+        bool hostPath = false;
+        const int index = ResolveReference(data_, scope, reference, error, &hostPath);
+        if (index >= 0) {
+            out = objects_[static_cast<std::size_t>(index)];
+            return true;
         }
-        out = objects_[static_cast<std::size_t>(it->second)];
-        return true;
+        // A template made at run time names objects of the scene it joins by their path.
+        if (hostPath) out = world_.FindByPath(reference.substr(1), /*includeInactive=*/true);
+        return out != nullptr;
     }
 
     bool ResolveComponent(std::string_view id, std::string_view typeName, Component*& out,
@@ -49,8 +52,7 @@ public:
         return true;
     }
 
-    bool ResolveTemplate(std::string_view name, ObjectTemplate& out,
-                         std::string& error) override {
+    bool ResolveTemplate(std::string_view name, ObjectTemplate& out, std::string& error) override {
         // Checking the data loaded every template it names, so this is a lookup in the cache.
         if (!assets_) return error = "this world has no asset store", false;
         auto data = assets_->LoadTemplate(name, error);
@@ -60,6 +62,7 @@ public:
     }
 
 private:
+    World& world_;
     const TemplateData& data_;
     const std::vector<SceneObject*>& objects_;
     AssetStore* assets_;
@@ -68,17 +71,18 @@ private:
 }  // namespace
 
 std::vector<SceneObject*> BuildObjects(World& world, const TemplateData& data, int sceneId,
-                                       std::string& error, const RootPlacement* placement) {
+                                       std::string& error, const RootPlacement* placement,
+                                       Transform* rootParent) {
     std::vector<SceneObject*> objects;
     objects.reserve(data.objects.size());
     for (const ObjectData& o : data.objects) {
         Transform* parent =
-            o.parent >= 0 ? &objects[static_cast<std::size_t>(o.parent)]->transform : nullptr;
+            o.parent >= 0 ? &objects[static_cast<std::size_t>(o.parent)]->transform : rootParent;
         SceneObject& object = world.CreateObject(o.name, sceneId, parent, /*place=*/false);
         object.SetTag(o.tag);
         object.SetLayer(o.layer);
         object.SetActive(o.active);
-        if (placement && !parent) {
+        if (placement && o.parent < 0) {
             object.transform.SetLocalPosition(placement->position);
             object.transform.SetLocalRotation(placement->rotation);
         } else {
@@ -90,21 +94,22 @@ std::vector<SceneObject*> BuildObjects(World& world, const TemplateData& data, i
             world.AddComponent(object, *c.type);
         objects.push_back(&object);
     }
-    ApplyContext ctx(data, objects, world.GetServices().Find<AssetStore>());
+    ApplyContext ctx(world, data, objects, world.GetServices().Find<AssetStore>());
     for (std::size_t i = 0; i < data.objects.size(); ++i) {
         const ObjectData& o = data.objects[i];
         for (std::size_t c = 0; c < o.components.size(); ++c) {
             const ComponentData& cd = o.components[c];
             Component& component = *objects[i]->Components()[c];
-            for (auto it = cd.fields.begin(); it != cd.fields.end(); ++it) {
-                const FieldInfo* field = cd.type->FindField(it.key());
+            for (const FieldValue& value : cd.fields) {
+                const FieldInfo* field = cd.type->FindField(value.name);
                 std::string problem;
-                if (field && field->fromJson(&component, it.value(), ctx, problem)) continue;
+                ctx.scope = value.scope;
+                if (field && field->fromJson(&component, value.value, ctx, problem)) continue;
                 error = fmt::format("{}: object \"{}\" (id \"{}\"), component {}, field \"{}\": {}",
-                                    data.file, o.name, o.id, cd.type->name, it.key(),
+                                    data.file, o.name, o.id, cd.type->name, value.name,
                                     field ? problem : "unknown field");
-                for (SceneObject* made : objects) {
-                    if (!made->transform.Parent()) world.DestroyImmediate(*made);
+                for (std::size_t m = 0; m < objects.size(); ++m) {
+                    if (data.objects[m].parent < 0) world.DestroyImmediate(*objects[m]);
                 }
                 return {};
             }
@@ -112,7 +117,7 @@ std::vector<SceneObject*> BuildObjects(World& world, const TemplateData& data, i
     }
     world.Place(objects);
     for (std::size_t i = 0; i < data.objects.size(); ++i) {
-        if (data.objects[i].persistent && data.objects[i].parent < 0 &&
+        if (data.objects[i].persistent && data.objects[i].parent < 0 && !rootParent &&
             world.Resolve(objects[i]->Id())) {
             world.DontDestroyOnLoad(*objects[i]);
         }
@@ -136,8 +141,28 @@ SceneObject* Instantiate(World& world, const ObjectTemplate& source, const Vecto
         Log::Error(error.empty() ? fmt::format("template \"{}\" is empty", data.name) : error);
         return nullptr;
     }
-    for (SceneObject* o : objects) {
-        if (!o->transform.Parent()) return o;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (data.objects[i].parent < 0) return objects[i];
+    }
+    return objects.front();
+}
+
+SceneObject* Instantiate(const ObjectTemplate& source, Transform& parent) {
+    if (!source) {
+        Log::Error("Instantiate was given an empty template");
+        return nullptr;
+    }
+    World& world = parent.Object().GetWorld();
+    const TemplateData& data = *source.Data();
+    std::string error;
+    std::vector<SceneObject*> objects =
+        BuildObjects(world, data, parent.Object().SceneId(), error, nullptr, &parent);
+    if (objects.empty()) {
+        Log::Error(error.empty() ? fmt::format("template \"{}\" is empty", data.name) : error);
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (data.objects[i].parent < 0) return objects[i];
     }
     return objects.front();
 }

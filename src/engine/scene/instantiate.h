@@ -1,6 +1,7 @@
 #pragma once
 // Turning scene data into live objects: whole scenes (for the scene manager) and templates.
 //
+//   engine::SceneObject* row = engine::Instantiate(rowTemplate, list->transform);
 //   engine::SceneObject* car = engine::Instantiate(GetWorld(), cars[i],
 //                                                  spawn->transform.Position(),
 //                                                  spawn->transform.Rotation());
@@ -28,12 +29,12 @@ struct RootPlacement {
 };
 
 // Builds every object of `data` in scene `sceneId` and places them; `placement`, when given,
-// replaces the placement of the root objects. Returns the objects in file order; empty (with
-// `error`) when a field could not be applied, in which case the objects made so far are
-// destroyed again.
+// replaces the placement of the root objects, and `rootParent`, when given, takes the roots as
+// its children. Returns the objects in file order; empty (with `error`) when a field could not
+// be applied, in which case the objects made so far are destroyed again.
 std::vector<SceneObject*> BuildObjects(World& world, const TemplateData& data, int sceneId,
-                                       std::string& error,
-                                       const RootPlacement* placement = nullptr);
+                                       std::string& error, const RootPlacement* placement = nullptr,
+                                       Transform* rootParent = nullptr);
 
 // A new copy of a template in the world's active scene, its root at `position` and `rotation`.
 // Returns the root; nullptr (logged) for an empty template.
@@ -41,5 +42,9 @@ SceneObject* Instantiate(World& world, const ObjectTemplate& source, const Vecto
                          const Quaternion& rotation);
 // The same at the template's own placement.
 SceneObject* Instantiate(World& world, const ObjectTemplate& source);
+// A new copy as a child of `parent`, in its scene, at the template root's own local placement (an
+// interface piece lays itself out in the parent's rect). References of the template by a path
+// from the roots ("/LevelController") name objects of the world.
+SceneObject* Instantiate(const ObjectTemplate& source, Transform& parent);
 
 }  // namespace engine

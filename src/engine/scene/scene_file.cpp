@@ -1,5 +1,7 @@
 #include "engine/scene/scene_file.h"
 
+// Sections: the checks' context · reading objects · prefab instances · checking fields · parsing.
+
 #include <fstream>
 #include <sstream>
 
@@ -9,51 +11,48 @@
 #include "engine/core/object_template.h"
 #include "engine/core/registry.h"
 #include "engine/scene/asset_store.h"
+#include "engine/scene/object_reference.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::json;
 
-// The validation pass: no objects exist yet, so references are checked against the file's ids
+// ----- The checks' context -----------------------------------------------------------------------
+
+// The validation pass: no objects exist yet, so references are checked against the file's data
 // and the component types the file puts on each object.
 class ValidationContext : public LoadContext {
 public:
-    ValidationContext(const TemplateData& data, AssetStore& assets)
-        : data_(data), assets_(assets) {}
+    ValidationContext(const TemplateData& data, AssetStore& assets, bool standalone)
+        : data_(data), assets_(assets), standalone_(standalone) {}
 
     bool Validating() const override { return true; }
 
-    bool ResolveObject(std::string_view id, SceneObject*& out, std::string& error) override {
+    bool ResolveObject(std::string_view reference, SceneObject*& out, std::string& error) override {
         out = nullptr;
-        if (data_.indexById.count(std::string(id))) return true;
-        error = fmt::format("no object with id \"{}\" in this file", id);
-        return false;
+        return Find(reference, error) >= 0 || accepted_;
     }
 
-    bool ResolveComponent(std::string_view id, std::string_view typeName, Component*& out,
+    bool ResolveComponent(std::string_view reference, std::string_view typeName, Component*& out,
                           std::string& error) override {
         out = nullptr;
-        auto it = data_.indexById.find(std::string(id));
-        if (it == data_.indexById.end()) {
-            error = fmt::format("no object with id \"{}\" in this file", id);
-            return false;
-        }
+        const int index = Find(reference, error);
+        if (index < 0) return accepted_;
         if (typeName.empty()) return true;
         const TypeInfo* type = Registry::Instance().Find(typeName);
         if (!type) {
             error = fmt::format("unknown component type \"{}\"", typeName);
             return false;
         }
-        for (const ComponentData& c : data_.objects[it->second].components) {
+        for (const ComponentData& c : data_.objects[static_cast<std::size_t>(index)].components) {
             if (c.type == type) return true;
         }
-        error = fmt::format("object \"{}\" has no {} component", id, typeName);
+        error = fmt::format("object \"{}\" has no {} component", reference, typeName);
         return false;
     }
 
-    bool ResolveTemplate(std::string_view name, ObjectTemplate& out,
-                         std::string& error) override {
+    bool ResolveTemplate(std::string_view name, ObjectTemplate& out, std::string& error) override {
         auto data = assets_.LoadTemplate(name, error);
         if (!data) return false;
         out = ObjectTemplate(std::move(data), std::string(name));
@@ -61,9 +60,22 @@ public:
     }
 
 private:
+    // The object's index, or -1. A path from the scene's roots that a template on its own cannot
+    // know is accepted: it is checked where the template is used.
+    int Find(std::string_view reference, std::string& error) {
+        bool hostPath = false;
+        const int index = ResolveReference(data_, scope, reference, error, &hostPath);
+        accepted_ = index < 0 && hostPath && standalone_;
+        return index;
+    }
+
     const TemplateData& data_;
     AssetStore& assets_;
+    bool standalone_;
+    bool accepted_ = false;
 };
+
+// ----- Reading objects ---------------------------------------------------------------------------
 
 bool ReadVector(const Json& j, const char* key, Vector3& out, std::string& error) {
     if (!j.contains(key)) return true;
@@ -107,8 +119,179 @@ bool ReadOptional(const Json& j, const char* key, T& out, std::string& error) {
     return true;
 }
 
-// Reads the objects' own data (everything but component fields).
-bool ReadObjects(const Json& root, TemplateData& data, std::string& error) {
+bool ReadTransform(const Json& o, ObjectData& object, std::string& error) {
+    if (!o.contains("transform")) return true;
+    const Json& t = o["transform"];
+    if (!t.is_object() || !CheckKeys(t, {"position", "rotation", "scale"}, error) ||
+        !ReadVector(t, "position", object.position, error) ||
+        !ReadVector(t, "rotation", object.rotation, error) ||
+        !ReadVector(t, "scale", object.scale, error)) {
+        if (error.empty()) error = "\"transform\" must be an object";
+        return false;
+    }
+    return true;
+}
+
+// A "components" array: each entry's type and fields, read in `scope`.
+bool ReadComponents(const Json& components, int scope, std::vector<ComponentData>& out,
+                    std::string& error) {
+    if (!components.is_array()) return error = "\"components\" must be an array", false;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        const Json& cj = components[c];
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+            error = fmt::format("components[{}] needs a string \"type\"", c);
+            return false;
+        }
+        const std::string typeName = cj["type"].get<std::string>();
+        ComponentData component;
+        component.type = Registry::Instance().Find(typeName);
+        if (!component.type || !component.type->IsComponent()) {
+            error = fmt::format("unknown component type \"{}\"", typeName);
+            return false;
+        }
+        if (!CheckKeys(cj, {"type", "fields", "comment"}, error)) {
+            error = fmt::format("component {}: {}", typeName, error);
+            return false;
+        }
+        if (cj.contains("fields")) {
+            const Json& fields = cj["fields"];
+            if (!fields.is_object()) {
+                error = fmt::format("component {}: \"fields\" must be an object", typeName);
+                return false;
+            }
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                component.fields.push_back({it.key(), it.value(), scope});
+        }
+        out.push_back(std::move(component));
+    }
+    return true;
+}
+
+// The parent an entry names (an id of the file listed before it), or -1.
+bool ReadParent(const Json& o, const TemplateData& data, int& parent, std::string& error) {
+    parent = -1;
+    if (!o.contains("parent") || o["parent"].is_null()) return true;
+    if (!o["parent"].is_string()) return error = "\"parent\" must be an object id or null", false;
+    const std::string id = o["parent"].get<std::string>();
+    auto it = data.Ids().find(id);
+    if (it == data.Ids().end()) {
+        return error = fmt::format("parent \"{}\" must be an object listed before it", id), false;
+    }
+    parent = it->second;
+    return true;
+}
+
+// ----- Prefab instances --------------------------------------------------------------------------
+
+// Overrides of one object's components: {"Type": {"field": value}, "Type#1": {...}}.
+bool ApplyFieldOverrides(const Json& overrides, int scope, ObjectData& object, std::string& error) {
+    if (!overrides.is_object()) return error = "\"fields\" must be an object", false;
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const std::string& key = it.key();
+        const std::size_t hash = key.find('#');
+        const std::string typeName = key.substr(0, hash);
+        int nth = 0;
+        if (hash != std::string::npos) {
+            const std::string digits = key.substr(hash + 1);
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+                return error = fmt::format("\"{}\": expected TYPE or TYPE#N", key), false;
+            }
+            nth = std::stoi(digits);
+        }
+        const TypeInfo* type = Registry::Instance().Find(typeName);
+        ComponentData* target = nullptr;
+        int seen = 0;
+        for (ComponentData& c : object.components) {
+            if (c.type == type && seen++ == nth) {
+                target = &c;
+                break;
+            }
+        }
+        if (!target) {
+            return error = fmt::format("\"{}\" has no {} component to override", object.name, key),
+                   false;
+        }
+        if (!it.value().is_object()) {
+            return error = fmt::format("\"{}\" must map field names to values", key), false;
+        }
+        for (auto f = it.value().begin(); f != it.value().end(); ++f)
+            target->Set(f.key(), f.value(), scope);
+    }
+    return true;
+}
+
+// What an instance may change of one of its objects: its own flags and placement, its fields.
+bool ApplyObjectOverrides(const Json& j, int scope, ObjectData& object, std::string& error) {
+    if (!ReadOptional(j, "name", object.name, error) ||
+        !ReadOptional(j, "tag", object.tag, error) ||
+        !ReadOptional(j, "layer", object.layer, error) ||
+        !ReadOptional(j, "active", object.active, error) || !ReadTransform(j, object, error)) {
+        return false;
+    }
+    if (j.contains("fields") && !ApplyFieldOverrides(j["fields"], scope, object, error)) {
+        return false;
+    }
+    if (j.contains("components")) {
+        std::vector<ComponentData> added;
+        if (!ReadComponents(j["components"], scope, added, error)) return false;
+        for (ComponentData& c : added)
+            object.components.push_back(std::move(c));
+    }
+    return true;
+}
+
+// Copies prefab `prefab` into `data` under `parent`, its ids in new scopes of `data`, and applies
+// the instance entry's overrides (written in `hostScope`). The root gets the entry's id.
+bool ExpandInstance(const Json& o, const std::string& id, int parent, int hostScope,
+                    const TemplateData& prefab, TemplateData& data, std::string& error) {
+    const int first = static_cast<int>(data.objects.size());
+    // The prefab's own scopes (its ids, and those of instances inside it) follow this file's.
+    const int scopeBase = static_cast<int>(data.scopes.size());
+    for (const auto& ids : prefab.scopes) {
+        auto& copied = data.scopes.emplace_back();
+        for (const auto& [localId, index] : ids)
+            copied.emplace(localId, first + index);
+    }
+    for (const ObjectData& source : prefab.objects) {
+        ObjectData object = source;
+        object.id = id + "." + source.id;
+        object.parent = source.parent < 0 ? parent : first + source.parent;
+        for (ComponentData& c : object.components) {
+            for (FieldValue& f : c.fields)
+                f.scope += scopeBase;
+        }
+        data.objects.push_back(std::move(object));
+    }
+    ObjectData& root = data.objects[static_cast<std::size_t>(first)];
+    root.id = id;
+    if (!ApplyObjectOverrides(o, hostScope, root, error)) return false;
+    if (o.contains("children")) {
+        const Json& children = o["children"];
+        if (!children.is_object()) return error = "\"children\" must be an object", false;
+        for (auto it = children.begin(); it != children.end(); ++it) {
+            const int at = FindDescendant(data, first, it.key());
+            if (at < 0 || at == first) {
+                return error = fmt::format("the prefab has no object at \"{}\"", it.key()), false;
+            }
+            std::string problem;
+            if (!it.value().is_object() ||
+                !CheckKeys(it.value(),
+                           {"name", "tag", "layer", "active", "transform", "fields", "components",
+                            "comment"},
+                           problem) ||
+                !ApplyObjectOverrides(it.value(), hostScope,
+                                      data.objects[static_cast<std::size_t>(at)], problem)) {
+                if (problem.empty()) problem = "must be an object";
+                return error = fmt::format("children \"{}\": {}", it.key(), problem), false;
+            }
+        }
+    }
+    return true;
+}
+
+// Reads the objects' own data (everything but checking component fields), expanding prefab
+// instances as they come.
+bool ReadObjects(const Json& root, TemplateData& data, AssetStore& assets, std::string& error) {
     if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
         error = "expected an object with an \"objects\" array";
         return false;
@@ -123,108 +306,95 @@ bool ReadObjects(const Json& root, TemplateData& data, std::string& error) {
             error = where + ": every object needs a non-empty string \"id\"";
             return false;
         }
-        ObjectData object;
-        object.id = o["id"].get<std::string>();
-        object.name = object.id;
-        const std::string named = fmt::format("object \"{}\"", object.id);
-        if (!CheckKeys(o,
-                       {"id", "name", "tag", "layer", "active", "persistent", "parent", "transform",
-                        "components", "comment"},
-                       error) ||
-            !ReadOptional(o, "name", object.name, error) ||
-            !ReadOptional(o, "tag", object.tag, error) ||
-            !ReadOptional(o, "layer", object.layer, error) ||
-            !ReadOptional(o, "active", object.active, error) ||
-            !ReadOptional(o, "persistent", object.persistent, error)) {
-            error = named + ": " + error;
+        const std::string id = o["id"].get<std::string>();
+        const std::string named = fmt::format("object \"{}\"", id);
+        if (id.find('/') != std::string::npos) {
+            error = named + ": an id may not contain '/' (references use it for paths)";
             return false;
         }
-        if (data.indexById.count(object.id)) {
+        if (data.Ids().count(id)) {
             error = named + ": the id is used twice";
             return false;
         }
-        if (o.contains("parent") && !o["parent"].is_null()) {
-            if (!o["parent"].is_string()) {
-                error = named + ": \"parent\" must be an object id or null";
-                return false;
-            }
-            auto parent = data.indexById.find(o["parent"].get<std::string>());
-            if (parent == data.indexById.end()) {
-                error = fmt::format("{}: parent \"{}\" must be an object listed before it", named,
-                                    o["parent"].get<std::string>());
-                return false;
-            }
-            object.parent = parent->second;
+        int parent = -1;
+        if (!ReadParent(o, data, parent, error)) {
+            error = named + ": " + error;
+            return false;
         }
-        if (o.contains("transform")) {
-            const Json& t = o["transform"];
-            if (!t.is_object() || !CheckKeys(t, {"position", "rotation", "scale"}, error) ||
-                !ReadVector(t, "position", object.position, error) ||
-                !ReadVector(t, "rotation", object.rotation, error) ||
-                !ReadVector(t, "scale", object.scale, error)) {
-                if (error.empty()) error = "\"transform\" must be an object";
+        if (o.contains("prefab")) {
+            if (!o["prefab"].is_string() ||
+                !CheckKeys(o,
+                           {"id", "prefab", "name", "tag", "layer", "active", "persistent",
+                            "parent", "transform", "fields", "children", "components", "comment"},
+                           error)) {
+                if (error.empty()) error = "\"prefab\" must be a template name";
                 error = named + ": " + error;
                 return false;
             }
-        }
-        if (o.contains("components")) {
-            const Json& components = o["components"];
-            if (!components.is_array()) {
-                error = named + ": \"components\" must be an array";
+            const std::string prefabName = o["prefab"].get<std::string>();
+            std::string problem;
+            const auto prefab = assets.LoadTemplate(prefabName, problem);
+            const int index = static_cast<int>(data.objects.size());
+            if (!prefab || !ExpandInstance(o, id, parent, 0, *prefab, data, problem)) {
+                error = fmt::format("{} (an instance of \"{}\"): {}", named, prefabName, problem);
                 return false;
             }
-            for (std::size_t c = 0; c < components.size(); ++c) {
-                const Json& cj = components[c];
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    error = fmt::format("{}: components[{}] needs a string \"type\"", named, c);
-                    return false;
-                }
-                const std::string typeName = cj["type"].get<std::string>();
-                ComponentData component;
-                component.type = Registry::Instance().Find(typeName);
-                if (!component.type || !component.type->IsComponent()) {
-                    error = fmt::format("{}: unknown component type \"{}\"", named, typeName);
-                    return false;
-                }
-                if (!CheckKeys(cj, {"type", "fields", "comment"}, error)) {
-                    error = fmt::format("{}, component {}: {}", named, typeName, error);
-                    return false;
-                }
-                if (cj.contains("fields")) {
-                    if (!cj["fields"].is_object()) {
-                        error = fmt::format("{}, component {}: \"fields\" must be an object", named,
-                                            typeName);
-                        return false;
-                    }
-                    component.fields = cj["fields"];
-                }
-                object.components.push_back(std::move(component));
+            if (!ReadOptional(o, "persistent", data.objects[index].persistent, error)) {
+                error = named + ": " + error;
+                return false;
             }
+            data.scopes[0].emplace(id, index);
+            continue;
         }
-        data.indexById.emplace(object.id, static_cast<int>(data.objects.size()));
+        ObjectData object;
+        object.id = id;
+        object.name = id;
+        object.parent = parent;
+        std::string problem;
+        if (!CheckKeys(o,
+                       {"id", "name", "tag", "layer", "active", "persistent", "parent", "transform",
+                        "components", "comment"},
+                       problem) ||
+            !ReadOptional(o, "name", object.name, problem) ||
+            !ReadOptional(o, "tag", object.tag, problem) ||
+            !ReadOptional(o, "layer", object.layer, problem) ||
+            !ReadOptional(o, "active", object.active, problem) ||
+            !ReadOptional(o, "persistent", object.persistent, problem) ||
+            !ReadTransform(o, object, problem) ||
+            (o.contains("components") &&
+             !ReadComponents(o["components"], 0, object.components, problem))) {
+            error = named + ": " + problem;
+            return false;
+        }
+        data.scopes[0].emplace(id, static_cast<int>(data.objects.size()));
         data.objects.push_back(std::move(object));
     }
     return true;
 }
 
-// Checks every component field against its type, now that every id is known.
-bool CheckFields(const TemplateData& data, AssetStore& assets, std::string& error) {
-    ValidationContext ctx(data, assets);
+// ----- Checking fields ---------------------------------------------------------------------------
+
+// Checks every component field against its type, now that every object is known. A template on
+// its own (`standalone`) lets paths from the scene's roots wait for the scene that uses it.
+bool CheckFields(const TemplateData& data, AssetStore& assets, bool standalone,
+                 std::string& error) {
+    ValidationContext ctx(data, assets, standalone);
     for (const ObjectData& object : data.objects) {
         for (const ComponentData& component : object.components) {
-            for (auto it = component.fields.begin(); it != component.fields.end(); ++it) {
-                const FieldInfo* field = component.type->FindField(it.key());
+            for (const FieldValue& value : component.fields) {
+                const FieldInfo* field = component.type->FindField(value.name);
                 std::string problem;
+                ctx.scope = value.scope;
                 if (!field) {
                     problem = "unknown field";
-                } else if (!field->fromJson(nullptr, it.value(), ctx, problem)) {
+                } else if (!field->fromJson(nullptr, value.value, ctx, problem)) {
                     // problem says why
                 } else {
                     continue;
                 }
                 error =
                     fmt::format("object \"{}\" (id \"{}\"), component {}, field \"{}\": {}",
-                                object.name, object.id, component.type->name, it.key(), problem);
+                                object.name, object.id, component.type->name, value.name, problem);
                 return false;
             }
         }
@@ -233,6 +403,8 @@ bool CheckFields(const TemplateData& data, AssetStore& assets, std::string& erro
 }
 
 }  // namespace
+
+// ----- Parsing ---------------------------------------------------------------------------------
 
 std::string DescribeOffset(std::string_view text, std::size_t offset) {
     int line = 1;
@@ -250,7 +422,7 @@ std::string DescribeOffset(std::string_view text, std::size_t offset) {
 
 std::shared_ptr<TemplateData> ParseTemplate(std::string_view text, const std::string& file,
                                             const std::string& name, AssetStore& assets,
-                                            std::string& error) {
+                                            std::string& error, TemplateKind kind) {
     Json root;
     try {
         root = Json::parse(text);
@@ -269,7 +441,8 @@ std::shared_ptr<TemplateData> ParseTemplate(std::string_view text, const std::st
     data->name = name;
     data->file = file;
     std::string problem;
-    if (!ReadObjects(root, *data, problem) || !CheckFields(*data, assets, problem)) {
+    if (!ReadObjects(root, *data, assets, problem) ||
+        !CheckFields(*data, assets, kind == TemplateKind::Prefab, problem)) {
         error = file + ": " + problem;
         return nullptr;
     }
@@ -277,7 +450,8 @@ std::shared_ptr<TemplateData> ParseTemplate(std::string_view text, const std::st
 }
 
 std::shared_ptr<TemplateData> ReadTemplateFile(const std::string& path, const std::string& name,
-                                               AssetStore& assets, std::string& error) {
+                                               AssetStore& assets, std::string& error,
+                                               TemplateKind kind) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = fmt::format("{}: cannot be read", path);
@@ -285,7 +459,7 @@ std::shared_ptr<TemplateData> ReadTemplateFile(const std::string& path, const st
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseTemplate(text.str(), path, name, assets, error);
+    return ParseTemplate(text.str(), path, name, assets, error, kind);
 }
 
 }  // namespace engine
