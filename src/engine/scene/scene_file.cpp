@@ -167,17 +167,19 @@ bool ReadComponents(const Json& components, int scope, std::vector<ComponentData
     return true;
 }
 
-// The parent an entry names (an id of the file listed before it), or -1.
+// The parent an entry names, or -1: an id of the file listed before it, or a path below one
+// ("dialog/Panel": into a prefab instance listed before it).
 bool ReadParent(const Json& o, const TemplateData& data, int& parent, std::string& error) {
     parent = -1;
     if (!o.contains("parent") || o["parent"].is_null()) return true;
     if (!o["parent"].is_string()) return error = "\"parent\" must be an object id or null", false;
-    const std::string id = o["parent"].get<std::string>();
-    auto it = data.Ids().find(id);
-    if (it == data.Ids().end()) {
-        return error = fmt::format("parent \"{}\" must be an object listed before it", id), false;
+    const std::string reference = o["parent"].get<std::string>();
+    std::string why;
+    if (reference.empty() || reference[0] == '/' ||
+        (parent = ResolveReference(data, 0, reference, why)) < 0) {
+        return error = fmt::format("parent \"{}\" must be an object listed before it", reference),
+               false;
     }
-    parent = it->second;
     return true;
 }
 

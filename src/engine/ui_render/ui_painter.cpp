@@ -116,7 +116,8 @@ void UiPainter::Paint(const UiLayout& layout, const UiPointerInput* pointer, Fon
             out.AddRect(e.screen, state == UiPointerState::Pressed ? kWashPressed : kWashHovered,
                         e.clip);
         }
-        if (e.toggle) PaintToggle(e, out);
+        // A toggle with marks of its own shows them instead of the built-in check box.
+        if (e.toggle && !e.toggle->HasMarks()) PaintToggle(e, out);
         if (e.scrollbar) PaintScrollbar(e, out);
         if (e.text && font && font->IsLoaded()) PaintText(e, *font, out);
     }

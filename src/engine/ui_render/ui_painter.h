@@ -28,8 +28,9 @@
 //   Button     tints its own Image: lighter while hovered, darker while pressed, faded while not
 //              interactable. A button without an Image shows a faint light or dark wash over its
 //              rect while hovered or pressed, so a tap always shows.
-//   Toggle     its Image tinted like a button's, then a check box in a square at the left of its
-//              rect (the full rect when it is square) with a check mark while it is on
+//   Toggle     its Image tinted like a button's, then, unless it has marks of its own (onMark,
+//              offMark), a check box in a square at the left of its rect (the full rect when it
+//              is square) with a check mark while it is on
 //   Scrollbar  a track (its Image, or a dim default without one) and a handle `size` of the
 //              bar's length at `value` along it: left to right on a bar wider than tall, bottom
 //              to top on one taller than wide. The handle is dark on a light track, light on a

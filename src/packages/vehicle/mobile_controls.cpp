@@ -1,6 +1,6 @@
 #include "packages/vehicle/mobile_controls.h"
 
-// Sections: the parts (building, showing a scheme) · each frame (pointers, grips, what the
+// Sections: the parts (finding them, showing a scheme) · each frame (pointers, grips, what the
 // parts ask for, their looks) · registration.
 
 #include <algorithm>
@@ -18,9 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "engine/ui_render/hit_tester.h"
-#include "engine/ui_render/ui_painter.h"
 
 namespace vehicle {
 namespace {
@@ -30,82 +28,17 @@ using engine::SceneObject;
 using engine::Vector2;
 
 constexpr std::string_view kTiltAxis = "Tilt";
-constexpr const char* kLeftArrow = "\xE2\x97\x80";   // U+25C0
-constexpr const char* kRightArrow = "\xE2\x96\xB6";  // U+25B6
-
-constexpr Vector2 kBottomLeft{0.0f, 0.0f};
-constexpr Vector2 kBottomRight{1.0f, 0.0f};
-constexpr Vector2 kMiddle{0.5f, 0.5f};
-
-constexpr Color kPlain{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kGasColour{0.35f, 0.9f, 0.45f, 1.0f};
-constexpr Color kBrakeColour{0.95f, 0.35f, 0.3f, 1.0f};
-constexpr Color kKnobColour{1.0f, 0.85f, 0.2f, 1.0f};
 
 // The ring sprite's band spans 0.84 to 1 of its radius; the knob rides the band's middle.
 constexpr float kRimMiddle = 0.92f;
 // Within this fraction of the rim's radius the finger's angle is not followed.
 constexpr float kHubFraction = 0.2f;
-// The wheel is 400 units across; the knob rides this far from its hub.
-constexpr float kWheelSize = 400.0f;
-constexpr float kKnobRadius = kWheelSize * 0.5f * kRimMiddle;
-// The tilt meter is 440 units long; its marker reaches this far each way from the middle.
-constexpr float kMeterLength = 440.0f;
-constexpr float kTiltTravel = 205.0f;
 
-// Makes the controls' objects unplaced, so that each wakes with its fields set, and remembers
-// them for placing together.
-class PartBuilder {
-public:
-    explicit PartBuilder(SceneObject& root) : root_(root) {}
-
-    // A child of `parent` anchored at `anchor` of the parent's rect, centred at `position` from
-    // there, `size` large (parent units).
-    SceneObject& Make(const std::string& name, SceneObject& parent, Vector2 anchor,
-                      Vector2 position, Vector2 size) {
-        SceneObject& object = root_.GetWorld().CreateObject(name, root_.SceneId(),
-                                                            &parent.transform, /*place=*/false);
-        object.SetLayer(root_.Layer());
-        auto& rect = object.AddComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = anchor;
-        rect.anchoredPosition = position;
-        rect.sizeDelta = size;
-        made_.push_back(&object);
-        return object;
-    }
-    // A child covering all of its parent.
-    SceneObject& Cover(const std::string& name, SceneObject& parent) {
-        SceneObject& object = Make(name, parent, kBottomLeft, {0.0f, 0.0f}, {0.0f, 0.0f});
-        auto* rect = object.GetComponent<engine::RectTransform>();
-        rect->anchorMax = {1.0f, 1.0f};
-        rect->pivot = {0.0f, 0.0f};
-        return object;
-    }
-    static engine::Image& Paint(SceneObject& object, Color color, std::string_view sprite = {},
-                                bool takesTaps = true) {
-        auto& image = object.AddComponent<engine::Image>();
-        image.color = color;
-        image.sprite = std::string(sprite);
-        image.raycastTarget = takesTaps;
-        return image;
-    }
-    void Label(SceneObject& parent, const char* text, int size) {
-        auto& label = Cover("Label", parent).AddComponent<engine::Text>();
-        label.SetText(std::string(text));
-        label.fontSize = size;
-    }
-
-    void PlaceAll() { root_.GetWorld().Place(made_); }
-
-private:
-    SceneObject& root_;
-    std::vector<SceneObject*> made_;
+// A part's element: the object a finger presses, and the Image that shows whether it is held.
+struct PartPaths {
+    const char* part;
+    const char* image;  // relative to the controls, like `part`
 };
-
-Color WithAlpha(Color color, float alpha) {
-    color.a = std::clamp(alpha, 0.0f, 1.0f);
-    return color;
-}
 
 }  // namespace
 
@@ -116,73 +49,61 @@ void MobileControls::Awake() {
     // accelerometer (or the mouse) and find it defined.
     engine::Input& input = Service<engine::Input>();
     if (!input.HasAxis(kTiltAxis)) input.DefineAxis(std::string(kTiltAxis), {}, {});
-    Build();
+    Bind();
 }
 
-void MobileControls::Build() {
-    if (built_) return;
-    built_ = true;
-    SceneObject& root = GetObject();
-    PartBuilder b(root);
-    const auto part = [&](PartId id, SceneObject& object, engine::Image& image) {
-        parts_[static_cast<int>(id)] = &object;
-        images_[static_cast<int>(id)] = &image;
+void MobileControls::Bind() {
+    if (bound_) return;
+    bound_ = true;
+    engine::Transform& root = GetTransform();
+    const auto find = [&](const char* path) -> SceneObject* {
+        engine::Transform* found = root.Find(path);
+        if (!found) {
+            engine::Log::Warning(fmt::format(
+                "MobileControls on \"{}\": there is no \"{}\" below it; that part does nothing",
+                GetObject().Path(), path));
+        }
+        return found ? &found->Object() : nullptr;
     };
-
-    SceneObject& buttons = b.Cover("TouchButtons", root);
-    touchButtons_ = &buttons;
-    SceneObject& left = b.Make("Left", buttons, kBottomLeft, {170, 170}, {220, 220});
-    part(PartId::Left, left, PartBuilder::Paint(left, kPlain));
-    b.Label(left, kLeftArrow, 90);
-    SceneObject& right = b.Make("Right", buttons, kBottomLeft, {430, 170}, {220, 220});
-    part(PartId::Right, right, PartBuilder::Paint(right, kPlain));
-    b.Label(right, kRightArrow, 90);
-
-    SceneObject& tilt = b.Cover("Tilt", root);
-    tilt_ = &tilt;
-    SceneObject& meter = b.Make("Meter", tilt, kBottomLeft, {300, 110}, {kMeterLength, 60});
-    PartBuilder::Paint(meter, WithAlpha(kPlain, 0.3f), {}, /*takesTaps=*/false);
-    SceneObject& marker = b.Make("Marker", meter, kMiddle, {0, 0}, {30, 100});
-    PartBuilder::Paint(marker, kKnobColour, {}, /*takesTaps=*/false);
-    tiltMarker_ = marker.GetComponent<engine::RectTransform>();
-    SceneObject& tiltLabel = b.Make("Caption", tilt, kBottomLeft, {300, 190}, {440, 60});
-    tiltLabel.AddComponent<engine::Text>().SetText(std::string("TILT TO STEER"));
-    tiltLabel.GetComponent<engine::Text>()->fontSize = 34;
-
-    SceneObject& wheel = b.Make("Wheel", root, kBottomLeft, {270, 270}, {kWheelSize, kWheelSize});
-    wheelGroup_ = &wheel;
-    SceneObject& rim = b.Cover("Rim", wheel);
-    part(PartId::Wheel, wheel, PartBuilder::Paint(rim, kPlain, engine::UiPainter::kRingSprite));
-    SceneObject& hub = b.Make("Hub", wheel, kMiddle, {0, 0}, {110, 110});
-    PartBuilder::Paint(hub, WithAlpha(kPlain, 0.25f), engine::UiPainter::kCircleSprite);
-    SceneObject& knob = b.Make("Knob", wheel, kMiddle, {0, kKnobRadius}, {70, 70});
-    PartBuilder::Paint(knob, kKnobColour, engine::UiPainter::kCircleSprite);
-    knob_ = knob.GetComponent<engine::RectTransform>();
-
-    SceneObject& joystick = b.Make("Joystick", root, kBottomLeft, {270, 270}, {360, 360});
-    joystick_ = &joystick;
-    SceneObject& base = b.Cover("Base", joystick);
-    part(PartId::Stick, joystick,
-         PartBuilder::Paint(base, WithAlpha(kPlain, 0.5f), engine::UiPainter::kCircleSprite));
-    SceneObject& stick = b.Make("Stick", joystick, kMiddle, {0, 0}, {160, 160});
-    PartBuilder::Paint(stick, WithAlpha(kPlain, 0.8f), engine::UiPainter::kCircleSprite);
-    stick_ = stick.GetComponent<engine::RectTransform>();
-
-    SceneObject& pedals = b.Cover("Pedals", root);
-    pedals_ = &pedals;
-    SceneObject& gas = b.Make("Gas", pedals, kBottomRight, {-170, 220}, {220, 320});
-    part(PartId::Gas, gas, PartBuilder::Paint(gas, kGasColour));
-    b.Label(gas, "GAS", 44);
-    SceneObject& brake = b.Make("Brake", pedals, kBottomRight, {-430, 170}, {220, 220});
-    part(PartId::Brake, brake, PartBuilder::Paint(brake, kBrakeColour));
-    b.Label(brake, "BRAKE", 40);
-
-    SceneObject& handbrake = b.Make("Handbrake", root, kBottomRight, {-200, 170}, {280, 220});
-    handbrake_ = &handbrake;
-    part(PartId::Handbrake, handbrake, PartBuilder::Paint(handbrake, kBrakeColour));
-    b.Label(handbrake, "BRAKE", 44);
-
-    b.PlaceAll();
+    static constexpr PartPaths kParts[kPartCount] = {
+        {"TouchButtons/Left", "TouchButtons/Left"},
+        {"TouchButtons/Right", "TouchButtons/Right"},
+        {"Pedals/Gas", "Pedals/Gas"},
+        {"Pedals/Brake", "Pedals/Brake"},
+        {"Handbrake", "Handbrake"},
+        {"Wheel", "Wheel/Rim"},
+        {"Joystick", "Joystick/Base"},
+    };
+    for (int i = 0; i < kPartCount; ++i) {
+        parts_[i] = find(kParts[i].part);
+        SceneObject* imageObject = find(kParts[i].image);
+        images_[i] = imageObject ? imageObject->GetComponent<engine::Image>() : nullptr;
+    }
+    touchButtons_ = find("TouchButtons");
+    tilt_ = find("Tilt");
+    wheelGroup_ = find("Wheel");
+    joystick_ = find("Joystick");
+    pedals_ = find("Pedals");
+    handbrake_ = find("Handbrake");
+    const auto rect = [&](const char* path) -> engine::RectTransform* {
+        SceneObject* object = find(path);
+        return object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    };
+    knob_ = rect("Wheel/Knob");
+    stick_ = rect("Joystick/Stick");
+    tiltMarker_ = rect("Tilt/Meter/Marker");
+    // How far the knob and the tilt marker move follow from how the parts are drawn: the knob
+    // rides the middle of the rim's band, the marker stays inside its meter.
+    if (engine::RectTransform* wheel =
+            wheelGroup_ ? wheelGroup_->GetComponent<engine::RectTransform>() : nullptr) {
+        knobRadius_ = wheel->sizeDelta.x * 0.5f * kRimMiddle;
+    }
+    if (engine::RectTransform* marker = tiltMarker_.Get()) {
+        const engine::Transform* meter = marker->GetTransform().Parent();
+        const auto* meterRect =
+            meter ? meter->Object().GetComponent<engine::RectTransform>() : nullptr;
+        if (meterRect) tiltTravel_ = (meterRect->sizeDelta.x - marker->sizeDelta.x) * 0.5f;
+    }
 }
 
 void MobileControls::OnEnable() {
@@ -493,7 +414,7 @@ void MobileControls::Draw() {
         if (rect && rect->AnchoredPosition() != position) rect->SetAnchoredPosition(position);
     };
     const float turn = glm::radians(wheel_.Turn());
-    moveTo(knob_, kKnobRadius * Vector2(std::sin(turn), std::cos(turn)));
+    moveTo(knob_, knobRadius_ * Vector2(std::sin(turn), std::cos(turn)));
     Vector2 stickUnits(0.0f);
     if (engine::RectTransform* stick = stick_.Get(); stick && layout_) {
         if (const engine::UiLayout::Element* e = layout_->Find(stick->GetObject())) {
@@ -502,7 +423,7 @@ void MobileControls::Draw() {
     }
     moveTo(stick_, stickUnits);
     const float tilt = shown_ == MobileController::Gyro ? controls_.steer : 0.0f;
-    moveTo(tiltMarker_, {tilt * kTiltTravel, 0.0f});
+    moveTo(tiltMarker_, {tilt * tiltTravel_, 0.0f});
 }
 
 // ----- Registration ------------------------------------------------------------------------------

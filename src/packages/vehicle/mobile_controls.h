@@ -2,20 +2,24 @@
 // The car's on-screen controls: the scheme VehicleController::GetMobileController names, drawn
 // over the game and driving the car with the player's thumbs.
 //
-// Put it on an object under the in-play interface (hide that, and the controls go with it),
-// with a RectTransform stretched over its parent. In Awake it builds its parts as children,
-// anchored to the bottom corners of its rect:
+// Its parts are scene data: the prefab ui/mobile_controls (assets/prefabs/ui/mobile_controls.json)
+// has the component on its root and lays the parts out, anchored to the bottom corners; put an
+// instance of it under the in-play interface (hide that, and the controls go with it). In Awake
+// the component finds its parts below its object by these names (a part that is missing is
+// logged once and does nothing):
 //
-//   0 touch buttons   "Left" and "Right" at the bottom left; the pedals
-//   1 tilt            the "Tilt" meter at the bottom left, the device's tilt (the axis "Tilt")
-//                     steers; the pedals
-//   2 steering wheel  the "Wheel" ("Rim" with its "Knob") at the bottom left, which a finger
-//                     turns round its hub (steering_wheel.h); the pedals
-//   3 joystick        the "Joystick" ("Base" with its "Stick") at the bottom left: across
-//                     steers, up is the throttle, down brakes and then reverses; "Handbrake" at
-//                     the bottom right
-//   the pedals        "Gas" (throttle +1) and "Brake" (-1: brakes, then reverses, as pulling
-//                     back on the keyboard does) at the bottom right
+//   0 touch buttons   "TouchButtons" with "Left" and "Right"; the pedals
+//   1 tilt            "Tilt" with its "Meter" and the meter's "Marker": the device's tilt (the
+//                     axis "Tilt") steers; the pedals
+//   2 steering wheel  "Wheel" with its "Rim" (the image held) and "Knob", which a finger turns
+//                     round its hub (steering_wheel.h); the pedals
+//   3 joystick        "Joystick" with its "Base" (the image held) and "Stick": across steers,
+//                     up is the throttle, down brakes and then reverses; "Handbrake"
+//   the pedals        "Pedals" with "Gas" (throttle +1) and "Brake" (-1: brakes, then reverses,
+//                     as pulling back on the keyboard does)
+//
+// The knob rides the middle of the rim's band (the "ring" sprite's) and the marker stays inside
+// its meter, whatever sizes the data gives them.
 //
 // The scheme is read every frame, so a change made in a menu shows at once.
 //
@@ -95,7 +99,8 @@ private:
         bool down = false;  // still on the screen after this frame
     };
 
-    void Build();
+    // Finds the parts below the component's object by their names.
+    void Bind();
     void ShowScheme(MobileController scheme);
     void ReleaseAll();
     int GatherPointers(const engine::Input& input);
@@ -113,7 +118,9 @@ private:
     void Draw();
 
     MobileController shown_ = MobileController::TouchScreen;
-    bool built_ = false;
+    bool bound_ = false;
+    float knobRadius_ = 0.0f;  // units from the wheel's hub to the knob
+    float tiltTravel_ = 0.0f;  // units the tilt marker moves each way from the middle
     std::array<engine::Ref<engine::SceneObject>, kPartCount> parts_;
     std::array<engine::Ref<engine::Image>, kPartCount> images_;
     std::array<bool, kPartCount> held_{};

@@ -100,3 +100,32 @@ TEST_F(ToggleTest, ATogglesCallsMustStillGiveNonBoolMethodsAnArgument) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// The marks follow the state however it changes: a tap, code, or a value written into the field.
+TEST_F(ToggleTest, ItsOnAndOffMarksShowTheStateHoweverItChanges) {
+    Load(R"({"objects": [
+        {"id": "music", "name": "Music", "components": [{"type": "Toggle", "fields": {
+            "isOn": true, "onMark": {"ref": "music/On"}, "offMark": {"ref": "music/Off"}}}]},
+        {"id": "on", "name": "On", "parent": "music"},
+        {"id": "off", "name": "Off", "parent": "music"}]})");
+    auto& toggle = Get<engine::Toggle>("Music");
+    const auto marks = [&] {
+        return std::string(Object("Music/On").ActiveSelf() ? "on" : "-") +
+               (Object("Music/Off").ActiveSelf() ? "off" : "-");
+    };
+    EXPECT_EQ(marks(), "on-") << "as loaded";
+    toggle.Press();
+    EXPECT_EQ(marks(), "-off");
+    toggle.SetIsOnWithoutNotify(true);
+    EXPECT_EQ(marks(), "on-");
+    toggle.isOn = false;  // as the automation's `set` writes it
+    Frame();
+    EXPECT_EQ(marks(), "-off") << "by the end of the frame";
+    EXPECT_TRUE(toggle.HasMarks());
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
+#include "engine/scene/asset_store.h"
+#include "engine/scene/instantiate.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -35,14 +37,16 @@ protected:
         VehicleScene::SetUp();
         canvas = &World().CreateObject("Canvas", World().ActiveSceneId());
         canvas->AddComponent<engine::Canvas>();
-        engine::SceneObject& object =
-            World().CreateObject("Controls", World().ActiveSceneId(), &canvas->transform, false);
-        auto& rect = object.AddComponent<engine::RectTransform>();
-        rect.anchorMin = {0, 0};
-        rect.anchorMax = {1, 1};
-        rect.sizeDelta = {0, 0};
-        controls = &object.AddComponent<MobileControls>();
-        World().Place({&object});
+        // The controls as the game ships them: its prefab, under the canvas.
+        engine::AssetStore shipped(HS_SOURCE_ASSETS);
+        std::string error;
+        auto data = shipped.LoadTemplate("ui/mobile_controls", error);
+        ASSERT_NE(data, nullptr) << error;
+        engine::SceneObject* object = engine::Instantiate(
+            engine::ObjectTemplate(data, "ui/mobile_controls"), canvas->transform);
+        ASSERT_NE(object, nullptr);
+        controls = object->GetComponent<MobileControls>();
+        ASSERT_NE(controls, nullptr);
         Frames(1);
     }
 
