@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 
 namespace engine::automation {

@@ -19,13 +19,13 @@
 #include <string_view>
 #include <typeindex>
 
-#include "engine/core/ref.h"
-#include "engine/core/services.h"
+#include "engine/core/object_id.h"
 
 namespace engine {
 
 class SceneObject;
 class World;
+class Services;
 class Transform;
 class Collider;
 class Routine;
@@ -56,10 +56,12 @@ public:
     // The world this component lives in, and that world's services (physics, prefs, input...).
     World& GetWorld() const;
     Services& WorldServices() const;
-    // The world's service S; asserts that the world has one (see services.h).
-    template <class S>
+    // The world's service S; asserts that the world has one. Files that reach services include
+    // engine/core/services.h (the table's type is only named here, so that the many files that
+    // include this one do not depend on it).
+    template <class S, class Table = Services>
     S& Service() const {
-        return WorldServices().template Get<S>();
+        return static_cast<Table&>(WorldServices()).template Get<S>();
     }
     // The registered type (nullptr for a type that was never registered) and its name.
     const TypeInfo* Type() const { return type_; }

@@ -1,5 +1,7 @@
 #include "engine/core/delayed_calls.h"
 
+#include "engine/core/ref.h"
+
 #include <algorithm>
 
 #include "engine/core/registry.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ref.h"
+#include "engine/core/object_id.h"
 
 namespace engine {
 

@@ -21,13 +21,17 @@
 
 #include "engine/core/load_context.h"
 #include "engine/core/math.h"
+#include "engine/core/object_id.h"
 #include "engine/core/object_template.h"
-#include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
 
 using Json = nlohmann::json;
+
+// Fields that hold references (ref.h); declared here so that only files that use them include it.
+template <class T>
+class Ref;
 
 struct TypeInfo;
 const TypeInfo* FindTypeInfo(std::type_index type);
@@ -192,25 +196,25 @@ struct FieldCodec<Vector4> : VectorCodec<4> {
 };
 
 // A reference to a scene object: {"ref": "id"} or null.
-template <>
-struct FieldCodec<Ref<SceneObject>> {
+// (A template, so that it needs Ref complete only where a field of this kind is registered.)
+template <class O>
+struct FieldCodec<Ref<O>, std::enable_if_t<std::is_same_v<O, SceneObject>>> {
     static constexpr const char* kName = "object";
-    static bool FromJson(Ref<SceneObject>& out, const Json& j, LoadContext& ctx,
-                         std::string& error) {
+    static bool FromJson(Ref<O>& out, const Json& j, LoadContext& ctx, std::string& error) {
         SceneObject* object = nullptr;
         if (!detail::ReadObjectRef(j, ctx, object, error)) return false;
         out = object;
         return true;
     }
-    static std::string ToText(const Ref<SceneObject>& r) { return detail::ObjectText(r.Get()); }
-    static bool FromText(Ref<SceneObject>& out, std::string_view text, std::string& error) {
+    static std::string ToText(const Ref<O>& r) { return detail::ObjectText(r.Get()); }
+    static bool FromText(Ref<O>& out, std::string_view text, std::string& error) {
         if (text == "null") return out.Reset(), true;
         SceneObject* object = detail::FindObjectForText(text);
         if (!object) return error = "no object at that path", false;
         out = object;
         return true;
     }
-    static SceneObject* Referenced(const Ref<SceneObject>& r) { return r.Get(); }
+    static SceneObject* Referenced(const Ref<O>& r) { return r.Get(); }
 };
 
 // A reference to a component: {"ref": "id"} (the field's own type) or

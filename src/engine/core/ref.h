@@ -6,20 +6,15 @@
 //   engine::Ref<engine::SceneObject> dialog;      // an editor field
 //   if (dialog) dialog->SetActive(true);          // skipped once the dialog is gone
 
-#include <cstdint>
+#include <cstddef>
+#include <type_traits>
+
+#include "engine/core/object_id.h"
 
 namespace engine {
 
 class SceneObject;
 class Component;
-
-struct ObjectId {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;  // 0 never names a live object
-
-    bool Valid() const { return generation != 0; }
-    friend bool operator==(ObjectId a, ObjectId b) = default;
-};
 
 // Looks a handle up in the running world; nullptr when it has died (or no world runs).
 SceneObject* ResolveObject(ObjectId id);

@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/ref.h"
+#include "engine/core/object_id.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ref.h"
+#include "engine/core/object_id.h"
 #include "engine/core/transform.h"
 
 namespace engine {

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 
 namespace engine {
 namespace {
@@ -27,7 +28,7 @@ Component* ResolveComponent(ObjectId id) {
     return currentWorld ? currentWorld->ResolveComponent(id) : nullptr;
 }
 
-World::World() {
+World::World() : services_(std::make_unique<Services>()) {
     assert(!currentWorld && "only one World may exist at a time");
     currentWorld = this;
     // Slot 0 is never handed out, so a zero id never resolves.

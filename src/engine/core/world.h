@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "engine/core/delayed_calls.h"
-#include "engine/core/ref.h"
+#include "engine/core/object_id.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/services.h"
 #include "engine/core/time.h"
 
 namespace engine {
 
 struct TypeInfo;
+class Services;
 
 class World {
 public:
@@ -39,8 +39,8 @@ public:
     DelayedCalls& Invokes() { return invokes_; }
     // Physics, assets, scenes, input, audio, prefs, the app...: whatever made the world provides
     // them (services.h).
-    Services& GetServices() { return services_; }
-    const Services& GetServices() const { return services_; }
+    Services& GetServices() { return *services_; }
+    const Services& GetServices() const { return *services_; }
 
     // ----- Objects ---------------------------------------------------------------------------
     // Makes an object in `sceneId` under `parent` (or at the root). With `place`, it takes part
@@ -135,7 +135,7 @@ private:
     void ForEachLiveComponent(Visit visit) const;
 
     // First, so that it is destroyed last: objects still reach services while they go.
-    Services services_;
+    std::unique_ptr<Services> services_;
     Time time_;
     RoutineScheduler routines_{time_};
     DelayedCalls invokes_{time_};

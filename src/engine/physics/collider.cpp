@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/services.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_world.h"
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/physics_world.h"
 

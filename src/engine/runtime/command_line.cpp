@@ -9,6 +9,7 @@
 #include "engine/app/app.h"
 #include "engine/app/network_reachability.h"
 #include "engine/automation/automation_table.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 
 namespace engine {

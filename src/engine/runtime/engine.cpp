@@ -9,6 +9,7 @@
 #include "engine/audio/mixer_audio.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"

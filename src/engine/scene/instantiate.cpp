@@ -5,6 +5,7 @@
 #include "engine/core/load_context.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/object_reference.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/ui/tweener.h"
 
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 
 namespace game {

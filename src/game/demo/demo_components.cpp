@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/scene_manager.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ad_gate.h"

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/key.h"

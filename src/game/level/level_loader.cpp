@@ -1,6 +1,7 @@
 #include "game/level/level_loader.h"
 
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ad_gate.h"

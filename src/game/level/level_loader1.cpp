@@ -1,4 +1,5 @@
 #include "game/level/level_loader1.h"
+#include "engine/core/services.h"
 #include "engine/scene/scene_manager.h"
 
 #include "engine/core/registry.h"

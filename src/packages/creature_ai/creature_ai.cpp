@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "packages/creature_ai/navigation_world.h"
 #include "packages/creature_ai/player_health.h"

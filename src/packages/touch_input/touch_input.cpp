@@ -1,6 +1,7 @@
 #include "packages/touch_input/touch_input.h"
 
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 
