@@ -8,7 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/services_all.h"
+#include "engine/core/world.h"
+#include "engine/runtime/engine.h"
 
 namespace test {
 

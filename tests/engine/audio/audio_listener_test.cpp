@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "engine/app/app.h"
 #include "engine/audio/builtin_clips.h"
 #include "engine/audio/null_audio.h"
 #include "engine/core/log.h"

@@ -10,6 +10,7 @@
 #include "common/probe.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
 
 namespace test {
 namespace {

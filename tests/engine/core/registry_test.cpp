@@ -7,6 +7,7 @@
 #include "common/engine_fixture.h"
 #include "common/probe.h"
 #include "engine/core/registry.h"
+#include "engine/scene/scene_manager.h"
 
 namespace test {
 namespace {

@@ -8,6 +8,7 @@
 #include "common/probe.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
+#include "engine/scene/scene_manager.h"
 
 namespace test {
 namespace {

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/prefs/pref_store.h"
 
 namespace engine {
 namespace {

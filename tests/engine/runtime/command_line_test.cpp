@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "engine/app/app.h"
 #include "engine/automation/automation_table.h"
 #include "engine/runtime/command_line.h"
 

@@ -12,8 +12,10 @@
 #include "common/engine_fixture.h"
 #include "common/probe.h"
 #include "engine/core/log.h"
+#include "engine/scene/asset_store.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_file.h"
+#include "engine/scene/scene_manager.h"
 
 namespace test {
 namespace {

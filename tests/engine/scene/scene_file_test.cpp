@@ -6,6 +6,7 @@
 
 #include "common/engine_fixture.h"
 #include "common/probe.h"
+#include "engine/scene/asset_store.h"
 #include "engine/scene/scene_file.h"
 
 namespace test {

@@ -10,6 +10,7 @@
 #include "common/probe.h"
 #include "engine/core/log.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/scene_manager.h"
 
 namespace test {
 namespace {

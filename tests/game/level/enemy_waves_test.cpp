@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/prefs/pref_store.h"
 #include "game/level/kill_tally.h"
 #include "game/support/level_scene.h"
 #include "packages/creature_ai/creature_ai.h"

@@ -10,6 +10,7 @@
 #include "common/engine_fixture.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
+#include "engine/prefs/pref_store.h"
 #include "game/level/bull_attack_hit.h"
 #include "game/level/kill_tally.h"
 #include "game/support/level_scene.h"

@@ -6,6 +6,8 @@
 #include "common/engine_fixture.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
+#include "engine/input/key.h"
+#include "engine/input/scripted_input.h"
 #include "game/level/kitten_movement.h"
 
 namespace game_test {

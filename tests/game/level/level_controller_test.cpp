@@ -6,9 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
+#include "engine/input/key.h"
+#include "engine/input/scripted_input.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
 #include "game/characters/example_shop_controller_state.h"
 #include "game/level/kill_tally.h"

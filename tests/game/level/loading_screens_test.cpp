@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/scrollbar.h"
 #include "game/level/async_operation_progress_example.h"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "common/windowed_game.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "common/windowed_game.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/scripted_input.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui_render/ui_layout.h"
 #include "game/level/in_gamelevle_green.h"
 #include "packages/vehicle/mobile_controls.h"

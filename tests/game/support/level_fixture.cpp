@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "common/probe.h"
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
 
 namespace game_test {

@@ -7,6 +7,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "packages/creature_ai/creature_scene.h"
 #include "packages/creature_ai/ragdoll.h"

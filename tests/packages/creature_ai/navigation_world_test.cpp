@@ -10,6 +10,7 @@
 #include "engine/core/registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_manager.h"
 #include "packages/creature_ai/creature_scene.h"
 #include "packages/creature_ai/navigation_world.h"
 #include "packages/creature_ai/path_length.h"

@@ -4,6 +4,7 @@
 
 #include "common/engine_fixture.h"
 #include "engine/core/registry.h"
+#include "engine/input/scripted_input.h"
 
 namespace touch_input {
 namespace {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
+#include "engine/input/scripted_input.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/canvas.h"
