@@ -1,8 +1,8 @@
-// A whole frame of the dry map in a hidden 1280x720 window: the level controller and its
-// interface, N live creatures chasing the player's car through the crowd on the navmesh,
-// physics, the orbit camera, the 3D frame and the interface drawn, and glFinish so that the
-// software rasteriser's work is counted. The car stands still (nobody is killed) and cannot
-// die, so every measured frame carries all N creatures.
+// A whole frame of the dry map, headless and in a hidden 1280x720 window: the level controller and
+// its interface, N live creatures chasing the player's car through the crowd on the navmesh,
+// physics, the orbit camera, and in the window the 3D frame and the interface drawn, with glFinish
+// so that the software rasteriser's work is counted. The car stands still (nobody is killed) and
+// cannot die, so every measured frame carries all N creatures.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,64 @@
 
 namespace {
 
+// Loads the dry map with `creatures` of its creatures on rings around the car, settled; false
+// with the reason given to `state`.
+bool SetUpLevel(engine::Engine& game, benchmark::State& state, int creatures) {
+    if (!game.Scenes().LoadNow("Level Dry")) {
+        state.SkipWithError("the dry map did not load");
+        return false;
+    }
+    game.Step();
+    // The spawner stands down; the creatures come all at once, on rings around the car.
+    auto* spawner = game.GetWorld().FindComponent<game::Level1>();
+    if (spawner == nullptr || spawner->enemies.empty()) {
+        state.SkipWithError("the dry map has no wave spawner");
+        return false;
+    }
+    spawner->SetEnabled(false);
+    for (int i = 0; i < creatures; ++i) {
+        const float angle = static_cast<float>(i) * 2.39996f;
+        const float radius = 14.0f + 1.5f * std::sqrt(static_cast<float>(i));
+        engine::Instantiate(game.GetWorld(),
+                            spawner->enemies[static_cast<std::size_t>(i) % spawner->enemies.size()],
+                            {radius * std::sin(angle), 0.1f, radius * std::cos(angle)},
+                            engine::Quaternion(1, 0, 0, 0));
+    }
+    if (auto* health = game.GetWorld().FindComponent<creature_ai::PlayerHealth>()) {
+        health->currentHealth = health->maxHealth = 1e9f;
+    }
+    // Two seconds for the navmesh, the crowd and the camera to settle.
+    for (int i = 0; i < 120; ++i)
+        game.Step();
+    return true;
+}
+
+// The creatures still alive, for the report.
+int Alive(engine::Engine& game) {
+    const engine::TypeInfo& creatureType = *engine::Registry::Instance().Find("CreatureAI");
+    int alive = 0;
+    for (std::size_t i = 0; i < game.GetWorld().CountComponents(creatureType); ++i) {
+        const auto* c = static_cast<const creature_ai::CreatureAI*>(
+            game.GetWorld().FindComponent(creatureType, i));
+        alive += c->IsDead() ? 0 : 1;
+    }
+    return alive;
+}
+
+void BM_LevelFrameHeadless(benchmark::State& state) {
+    bench::BenchGame game("level-headless");
+    std::string error;
+    if (!game->Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (!SetUpLevel(*game, state, static_cast<int>(state.range(0)))) return;
+    for (auto _ : state)
+        game->Step();
+    state.counters["creatures"] = Alive(*game);
+}
+BENCHMARK(BM_LevelFrameHeadless)->Arg(12)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 void BM_LevelFrameInAWindow(benchmark::State& state) {
     bench::BenchGame game("level");
     std::string error;
@@ -36,47 +94,12 @@ void BM_LevelFrameInAWindow(benchmark::State& state) {
         state.SkipWithError(("no OpenGL window: " + error).c_str());
         return;
     }
-    if (!game->Scenes().LoadNow("Level Dry")) {
-        state.SkipWithError("the dry map did not load");
-        return;
-    }
-    game->Step();
-
-    // The spawner stands down; the creatures come all at once, on rings around the car.
-    auto* spawner = game->GetWorld().FindComponent<game::Level1>();
-    if (spawner == nullptr || spawner->enemies.empty()) {
-        state.SkipWithError("the dry map has no wave spawner");
-        return;
-    }
-    spawner->SetEnabled(false);
-    const auto creatures = static_cast<int>(state.range(0));
-    for (int i = 0; i < creatures; ++i) {
-        const float angle = static_cast<float>(i) * 2.39996f;
-        const float radius = 14.0f + 1.5f * std::sqrt(static_cast<float>(i));
-        engine::Instantiate(game->GetWorld(),
-                            spawner->enemies[static_cast<std::size_t>(i) % spawner->enemies.size()],
-                            {radius * std::sin(angle), 0.1f, radius * std::cos(angle)},
-                            engine::Quaternion(1, 0, 0, 0));
-    }
-    if (auto* health = game->GetWorld().FindComponent<creature_ai::PlayerHealth>()) {
-        health->currentHealth = health->maxHealth = 1e9f;
-    }
-    // Two seconds for the navmesh, the crowd and the camera to settle.
-    for (int i = 0; i < 120; ++i)
-        game->Step();
-
+    if (!SetUpLevel(*game, state, static_cast<int>(state.range(0)))) return;
     for (auto _ : state) {
         game->Step();
         glFinish();
     }
-    const engine::TypeInfo& creatureType = *engine::Registry::Instance().Find("CreatureAI");
-    int alive = 0;
-    for (std::size_t i = 0; i < game->GetWorld().CountComponents(creatureType); ++i) {
-        const auto* c = static_cast<const creature_ai::CreatureAI*>(
-            game->GetWorld().FindComponent(creatureType, i));
-        alive += c->IsDead() ? 0 : 1;
-    }
-    state.counters["creatures"] = alive;
+    state.counters["creatures"] = Alive(*game);
 }
 BENCHMARK(BM_LevelFrameInAWindow)->Arg(12)->Arg(100)->Unit(benchmark::kMillisecond);
 
