@@ -54,17 +54,7 @@ public:
     }
 
 private:
-    const char* Word() const {
-        switch (kind_) {
-            case Interface::PressKind::Click:
-                return "click";
-            case Interface::PressKind::Toggle:
-                return "toggle";
-            case Interface::PressKind::Drag:
-                return "drag";
-        }
-        return "press";
-    }
+    const char* Word() const { return Interface::ToString(kind_); }
 
     Interface::PressKind kind_;
     std::string path_;

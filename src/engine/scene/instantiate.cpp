@@ -126,18 +126,19 @@ std::vector<SceneObject*> BuildObjects(World& world, const TemplateData& data, i
     return objects;
 }
 
-SceneObject* Instantiate(World& world, const ObjectTemplate& source, const Vector3& position,
-                         const Quaternion& rotation) {
+namespace {
+
+// Builds a copy of `source` in `sceneId` and returns its root; nullptr (logged) when it cannot.
+SceneObject* BuildCopy(World& world, const ObjectTemplate& source, int sceneId,
+                       const RootPlacement* placement, Transform* parent) {
     if (!source) {
         Log::Error("Instantiate was given an empty template");
         return nullptr;
     }
     const TemplateData& data = *source.Data();
     std::string error;
-    // The root is placed before anything wakes, so Awake already sees the final position.
-    const RootPlacement placement{position, rotation};
     std::vector<SceneObject*> objects =
-        BuildObjects(world, data, world.ActiveSceneId(), error, &placement);
+        BuildObjects(world, data, sceneId, error, placement, parent);
     if (objects.empty()) {
         Log::Error(error.empty() ? fmt::format("template \"{}\" is empty", data.name) : error);
         return nullptr;
@@ -148,24 +149,13 @@ SceneObject* Instantiate(World& world, const ObjectTemplate& source, const Vecto
     return objects.front();
 }
 
-SceneObject* Instantiate(const ObjectTemplate& source, Transform& parent) {
-    if (!source) {
-        Log::Error("Instantiate was given an empty template");
-        return nullptr;
-    }
-    World& world = parent.Object().GetWorld();
-    const TemplateData& data = *source.Data();
-    std::string error;
-    std::vector<SceneObject*> objects =
-        BuildObjects(world, data, parent.Object().SceneId(), error, nullptr, &parent);
-    if (objects.empty()) {
-        Log::Error(error.empty() ? fmt::format("template \"{}\" is empty", data.name) : error);
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (data.objects[i].parent < 0) return objects[i];
-    }
-    return objects.front();
+}  // namespace
+
+SceneObject* Instantiate(World& world, const ObjectTemplate& source, const Vector3& position,
+                         const Quaternion& rotation) {
+    // The root is placed before anything wakes, so Awake already sees the final position.
+    const RootPlacement placement{position, rotation};
+    return BuildCopy(world, source, world.ActiveSceneId(), &placement, nullptr);
 }
 
 SceneObject* Instantiate(World& world, const ObjectTemplate& source) {
@@ -176,6 +166,11 @@ SceneObject* Instantiate(World& world, const ObjectTemplate& source) {
         }
     }
     return nullptr;
+}
+
+SceneObject* Instantiate(const ObjectTemplate& source, Transform& parent) {
+    SceneObject& host = parent.Object();
+    return BuildCopy(host.GetWorld(), source, host.SceneId(), nullptr, &parent);
 }
 
 }  // namespace engine

@@ -17,18 +17,6 @@
 namespace engine {
 namespace {
 
-const char* KindName(Interface::PressKind kind) {
-    switch (kind) {
-        case Interface::PressKind::Click:
-            return "click";
-        case Interface::PressKind::Toggle:
-            return "toggle";
-        case Interface::PressKind::Drag:
-            return "drag";
-    }
-    return "press";
-}
-
 bool IsWithin(const SceneObject* object, const SceneObject& root) {
     for (const SceneObject* at = object; at;
          at = at->transform.Parent() ? &at->transform.Parent()->Object() : nullptr) {
@@ -45,6 +33,18 @@ std::string Describe(const UiLayout& layout, const UiLayout::Element& e) {
 }
 
 }  // namespace
+
+const char* Interface::ToString(PressKind kind) {
+    switch (kind) {
+        case PressKind::Click:
+            return "click";
+        case PressKind::Toggle:
+            return "toggle";
+        case PressKind::Drag:
+            return "drag";
+    }
+    return "press";
+}
 
 Interface::Interface(World& world, Input& input, Screen& screen)
     : world_(world), input_(input), screen_(screen) {}
@@ -120,7 +120,7 @@ bool Interface::Press(SceneObject& object, PressKind kind, std::string& error) {
             break;
     }
     if (!wanted || !wanted->Enabled()) {
-        error = fmt::format("{}: \"{}\" has no {}{}", KindName(kind), object.Path(),
+        error = fmt::format("{}: \"{}\" has no {}{}", ToString(kind), object.Path(),
                             wanted ? "enabled " : "", wantedType);
         return false;
     }
@@ -128,12 +128,12 @@ bool Interface::Press(SceneObject& object, PressKind kind, std::string& error) {
     const UiLayout::Element* element = layout.Find(object);
     if (!element) {
         error = fmt::format("{}: \"{}\" is not on the screen (it is under no active canvas)",
-                            KindName(kind), object.Path());
+                            ToString(kind), object.Path());
         return false;
     }
     const UiRect visible = element->screen.Intersect(element->clip);
     if (visible.Width() <= 0.0f || visible.Height() <= 0.0f) {
-        error = fmt::format("{}: \"{}\" has no area on the screen", KindName(kind), object.Path());
+        error = fmt::format("{}: \"{}\" has no area on the screen", ToString(kind), object.Path());
         return false;
     }
     const UiHit hit = HitTester::Test(layout, visible.Center());
@@ -143,7 +143,7 @@ bool Interface::Press(SceneObject& object, PressKind kind, std::string& error) {
     }
     if (hit.element && !hit.target && IsWithin(hit.element->object, object)) {
         // The element itself took the press and answered with nothing: not interactable.
-        Log::Info(fmt::format("{}: \"{}\" is not interactable; nothing happened", KindName(kind),
+        Log::Info(fmt::format("{}: \"{}\" is not interactable; nothing happened", ToString(kind),
                               object.Path()));
         return true;
     }
@@ -151,9 +151,9 @@ bool Interface::Press(SceneObject& object, PressKind kind, std::string& error) {
         error = fmt::format(
             "{}: nothing at the centre of \"{}\" takes taps (it has no image or "
             "text that does)",
-            KindName(kind), object.Path());
+            ToString(kind), object.Path());
     } else {
-        error = fmt::format("{}: \"{}\" is covered there by {}", KindName(kind), object.Path(),
+        error = fmt::format("{}: \"{}\" is covered there by {}", ToString(kind), object.Path(),
                             Describe(layout, *hit.element));
     }
     return false;

@@ -73,6 +73,9 @@ public:
         Toggle,  // a Toggle: reached (the caller sets it)
         Drag,    // a ScrollRect: reached (the caller drags it)
     };
+    // "click", "toggle" or "drag", for messages.
+    static const char* ToString(PressKind kind);
+
     // Presses at the centre of `object`'s element as a finger would. True when the press
     // reaches `object`'s Button, Toggle or ScrollRect (a Click clicks it; a button that is not
     // interactable takes the press and does nothing, which counts as reached and is logged).

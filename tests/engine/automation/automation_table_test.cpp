@@ -8,6 +8,7 @@
 
 #include "common/engine_fixture.h"
 #include "common/probe.h"
+#include "common/script_run.h"
 #include "engine/automation/arguments.h"
 #include "engine/automation/automation_table.h"
 #include "engine/automation/script_context.h"
@@ -87,16 +88,7 @@ HS_REGISTER_AUTOMATION(TestWords) {
 
 class AutomationTableTest : public EngineTest {
 protected:
-    int Run(const std::string& text) {
-        automation::ScriptError error;
-        auto script = automation::ParseScript(text, "t.script", error);
-        automation::ScriptRunner runner(*engine, output);
-        if (!script || !runner.Validate(*script, error)) {
-            output << error.Format();
-            return 2;
-        }
-        return runner.Run(*script);
-    }
+    int Run(const std::string& text) { return test::RunScript(*engine, text, output); }
     std::ostringstream output;
 };
 

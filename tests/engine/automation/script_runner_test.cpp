@@ -8,6 +8,7 @@
 
 #include "common/engine_fixture.h"
 #include "common/probe.h"
+#include "common/script_run.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
@@ -20,17 +21,7 @@ namespace automation = engine::automation;
 
 class ScriptRunnerTest : public EngineTest {
 protected:
-    // Parses, validates and runs; returns the exit status (2 for a refused script).
-    int Run(const std::string& text) {
-        automation::ScriptError error;
-        auto script = automation::ParseScript(text, "t.script", error);
-        automation::ScriptRunner runner(*engine, output);
-        if (!script || !runner.Validate(*script, error)) {
-            output << error.Format();
-            return 2;
-        }
-        return runner.Run(*script);
-    }
+    int Run(const std::string& text) { return test::RunScript(*engine, text, output); }
     std::ostringstream output;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "common/script_run.h"
 #include "engine/automation/script_runner.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_file.h"
@@ -42,16 +43,7 @@ const char* const kCarousel = R"({"objects": [
 
 class UiAutomationTest : public test::EngineTest {
 protected:
-    int Run(const std::string& text) {
-        automation::ScriptError error;
-        auto script = automation::ParseScript(text, "ui.script", error);
-        automation::ScriptRunner runner(*engine, output);
-        if (!script || !runner.Validate(*script, error)) {
-            output << error.Format();
-            return 2;
-        }
-        return runner.Run(*script);
-    }
+    int Run(const std::string& text) { return test::RunScript(*engine, text, output, "ui.script"); }
     std::ostringstream output;
 };
 
