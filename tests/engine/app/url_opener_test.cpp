@@ -3,10 +3,12 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,32 @@ TEST_F(SystemUrlOpenerTest, AProgramThatCannotStartIsReportedAndLogged) {
     EXPECT_FALSE(opener.Open("https://x.org/"));
     EXPECT_TRUE(Log::Contains("cannot start " + (dir / "no-such-opener").string() +
                               " to open \"https://x.org/\""));
+}
+
+// The opener returns at once; a thread of its own waits for the program and logs how it ended.
+TEST_F(SystemUrlOpenerTest, AProgramThatFailsAfterStartingIsLoggedWithHowItEnded) {
+    struct Case {
+        const char* script;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"exit 3", " exited with status 3; the link may not have opened"},
+        {"kill -KILL $$", " was killed by signal 9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const fs::path program = dir / "failing-opener";
+        std::ofstream(program) << "#!/bin/sh\n" << c.script << "\n";
+        fs::permissions(program, fs::perms::owner_all);
+        SystemUrlOpener opener(program.string());
+        ASSERT_TRUE(opener.Open("https://x.org/")) << "it started";
+        // Bounded only so that a reaper that never logs fails the test instead of hanging it.
+        const std::string line = "url: " + program.string() + c.logged;
+        for (int i = 0; i < 10000 && !Log::Contains(line); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(Log::Contains(line));
+        Log::ClearMemory();
+    }
 }
 
 TEST(RecordingUrlOpener, RemembersEveryUrlInOrderUntilCleared) {
