@@ -1,7 +1,7 @@
 # The two commands that do everything on a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-sanitize bench deps build build-sanitize format clean
+.PHONY: play test test-sanitize test-tsan bench deps build build-sanitize build-tsan format clean
 
 deps:
 	scripts/install-deps
@@ -24,6 +24,15 @@ build-sanitize: deps
 
 test-sanitize: build-sanitize
 	ctest --preset sanitize -j $(JOBS)
+
+build-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+
+# ThreadSanitizer on the tests that run the engine's threads: the scene loads' worker, the URL
+# opener's reaper and the audio device (the list is the tsan test preset's filter).
+test-tsan: build-tsan
+	ctest --preset tsan -j $(JOBS)
 
 bench: build
 	build/release/bench/hs_bench
