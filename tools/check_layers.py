@@ -2,15 +2,18 @@
 """Checks that the source tree's dependencies point downward: game -> packages -> engine.
 
 It reads the `#include "engine/..."`, `"packages/..."` and `"game/..."` lines of every source file
-under src/ and fails, naming the file, the line and the include, when
+under src/ and tests/ and fails, naming the file, the line and the include, when
 
-  - the engine includes packages or game, or the packages include game;
+  - the engine includes packages or game, or the packages include game; in tests/ the same holds
+    for tests/engine and tests/packages, and tests/common (linked into every test program) is held
+    to the engine's side: a package test that took a game header would still build without the
+    game when the header defines all it uses;
   - an engine module below runtime includes engine/runtime (the Engine is the top);
   - the engine's modules (the folders under src/engine/) include each other in a cycle: each
     cycle is shown as a path of modules, followed by every include that makes one of its steps.
 
-    tools/check_layers.py            check the repository's src/
-    tools/check_layers.py DIR        check another tree laid out as src/ is
+    tools/check_layers.py            check the repository
+    tools/check_layers.py DIR        check another tree with src/ (and tests/) laid out as here
 
 On a clean tree it prints the modules lowest first and exits 0; otherwise it exits 1. Only the
 Python 3 standard library is used.
@@ -23,7 +26,10 @@ from collections import defaultdict
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 LAYERS = {"engine": 0, "packages": 1, "game": 2}
+# The layer each folder of tests/ stands for; the others (e2e, tools) hold no C++.
+TEST_FOLDERS = {"engine": "engine", "common": "engine", "packages": "packages", "game": "game"}
 TOP_MODULE = "runtime"
+TEST_MODULE = TOP_MODULE  # a test may drive the whole Engine
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]((engine|packages|game)/[^">]+)[">]')
 
 
@@ -37,11 +43,10 @@ class Include:
         return f'{self.path}:{self.line}: #include "{self.target}"'
 
 
-def read_includes(src):
-    """Every layer include under `src`, with the layer and engine module of both ends."""
-    base = os.path.dirname(os.path.abspath(src))
+def read_includes(tree, base):
+    """Every layer include under `tree`, its path given relative to `base`."""
     found = []
-    for root, dirs, files in os.walk(src):
+    for root, dirs, files in os.walk(tree):
         dirs.sort()
         for name in sorted(files):
             if not name.endswith(SOURCE_SUFFIXES):
@@ -65,11 +70,17 @@ def layer_and_module(parts):
     return parts[0], module
 
 
-def wrong_way(includes):
+def wrong_way(includes, tests):
     problems = []
     for inc in includes:
-        layer, module = layer_and_module(inc.path.split("/")[1:])
+        parts = inc.path.split("/")[1:]
         target_layer, target_module = layer_and_module(inc.target.split("/"))
+        if tests:
+            if not parts or parts[0] not in TEST_FOLDERS:
+                continue
+            layer, module = TEST_FOLDERS[parts[0]], TEST_MODULE
+        else:
+            layer, module = layer_and_module(parts)
         if layer is None:
             continue
         if LAYERS[target_layer] > LAYERS[layer]:
@@ -177,21 +188,24 @@ def lowest_first(modules, graph):
 
 
 def main(argv):
-    src = argv[1] if len(argv) > 1 else os.path.join(REPO, "src")
+    root = os.path.abspath(argv[1] if len(argv) > 1 else REPO)
+    src, tests = os.path.join(root, "src"), os.path.join(root, "tests")
     if not os.path.isdir(os.path.join(src, "engine")):
         print(f"check_layers: {src} has no engine/ folder", file=sys.stderr)
         return 2
-    includes = read_includes(src)
+    includes = read_includes(src, root)
+    test_includes = read_includes(tests, root) if os.path.isdir(tests) else []
     modules, graph = module_graph(includes)
-    problems = wrong_way(includes) + cycles(modules, graph)
+    problems = (wrong_way(includes, tests=False) + wrong_way(test_includes, tests=True) +
+                cycles(modules, graph))
     for problem in problems:
         print(problem)
     if problems:
-        print(f"check_layers: {len(problems)} problem(s) in {src}")
+        print(f"check_layers: {len(problems)} problem(s) in {root}")
         return 1
     order = "; ".join(", ".join(level) for level in lowest_first(modules, graph))
-    print(f"check_layers: {len(includes)} includes of {src} point downward; "
-          f"the engine's modules, lowest first: {order}")
+    print(f"check_layers: {len(includes)} includes of src/ and {len(test_includes)} of tests/ "
+          f"point downward; the engine's modules, lowest first: {order}")
     return 0
 
 

@@ -22,15 +22,26 @@ CLEAN = {
 }
 
 
-def run_check(files):
+# The tests' side of the same tree: each folder includes what its program links.
+CLEAN_TESTS = {
+    "engine/scene/scene_test.cpp": '#include "common/fixture.h"\n#include "engine/runtime/e.h"\n',
+    "common/fixture.h": '#include "engine/runtime/engine.h"\n',
+    "packages/vehicle/vehicle_test.cpp": '#include "packages/vehicle/vehicle.h"\n',
+    "game/level/level_test.cpp": '#include "game/level/level.h"\n#include "packages/vehicle/v.h"\n',
+}
+
+
+def run_check(files, tests=None):
+    """Runs the check on a tree of `files` under src/ and `tests` (CLEAN_TESTS by default) under
+    tests/."""
     with tempfile.TemporaryDirectory() as root:
-        src = os.path.join(root, "src")
-        for path, text in files.items():
-            full = os.path.join(src, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as f:
-                f.write(text)
-        result = subprocess.run([sys.executable, CHECK, src], capture_output=True, text=True)
+        for folder, tree in (("src", files), ("tests", CLEAN_TESTS if tests is None else tests)):
+            for path, text in tree.items():
+                full = os.path.join(root, folder, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w", encoding="utf-8") as f:
+                    f.write(text)
+        result = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
         return result.returncode, result.stdout + result.stderr
 
 
@@ -42,7 +53,8 @@ class LayerCheckTest(unittest.TestCase):
 
     def test_wrong_way_includes_are_named_by_file_line_and_include(self):
         cases = [
-            ("engine/ui/button.cpp", "packages/vehicle/vehicle.h", "engine may not include packages"),
+            ("engine/ui/button.cpp", "packages/vehicle/vehicle.h",
+             "engine may not include packages"),
             ("engine/core/log.cpp", "game/level/level.h", "engine may not include game"),
             ("packages/vehicle/vehicle.cpp", "game/level/level.h",
              "packages may not include game"),
@@ -53,10 +65,27 @@ class LayerCheckTest(unittest.TestCase):
             with self.subTest(path=path, target=target):
                 files = dict(CLEAN)
                 # Line 3, after an include that is fine, so the line number is checked too.
-                files[path] = f'#include <vector>\n#include "engine/core/log.h"\n#include "{target}"\n'
+                files[path] = (f'#include <vector>\n#include "engine/core/log.h"\n'
+                               f'#include "{target}"\n')
                 code, output = run_check(files)
                 self.assertEqual(code, 1, output)
                 self.assertIn(f'src/{path}:3: #include "{target}": {complaint}', output)
+
+    def test_the_tests_follow_the_program_they_are_linked_into(self):
+        cases = [
+            ("packages/vehicle/vehicle_test.cpp", "game/cameras/lerp_angle.h",
+             "packages may not include game"),
+            ("engine/ui/button_test.cpp", "packages/vehicle/vehicle.h",
+             "engine may not include packages"),
+            ("common/fixture.h", "game/level/level.h", "engine may not include game"),
+        ]
+        for path, target, complaint in cases:
+            with self.subTest(path=path, target=target):
+                tests = dict(CLEAN_TESTS)
+                tests[path] = f'#include "engine/core/log.h"\n#include "{target}"\n'
+                code, output = run_check(CLEAN, tests)
+                self.assertEqual(code, 1, output)
+                self.assertIn(f'tests/{path}:2: #include "{target}": {complaint}', output)
 
     def test_angle_brackets_count_and_comments_do_not(self):
         files = dict(CLEAN)
