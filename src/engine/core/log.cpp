@@ -16,9 +16,11 @@ struct LogState {
     bool consoleEnabled = true;
 };
 
+// Never destroyed: a thread that outlives main (the URL opener's, waiting for a browser) may still
+// log while the program exits.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* const state = new LogState;
+    return *state;
 }
 
 }  // namespace

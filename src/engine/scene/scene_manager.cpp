@@ -116,13 +116,20 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 void SceneManager::RunLoadStep() {
-    // Loads are handled in the order they were asked for; each activation replaces the scene.
+    // Loads go in in the order they were asked for, each replacing the scene: one that is still
+    // being read, or held back at 0.9, holds back those asked for after it (a small scene asked for
+    // second must not go in first and then be replaced by the large one). Every load's progress
+    // and failure are reported all the same.
+    bool earlierWaits = false;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         const std::shared_ptr<AsyncSceneLoad> load = pending_[i];
         if (load->failed_ || load->done_) continue;
         if (deterministic_ && load->worker_.joinable()) load->worker_.join();
         load->progress_ = load->workerProgress_.load();
-        if (!load->workerFinished_) continue;
+        if (!load->workerFinished_) {
+            earlierWaits = true;
+            continue;
+        }
         if (load->worker_.joinable()) load->worker_.join();
         if (!load->result_) {
             load->failureReason_ =
@@ -131,7 +138,20 @@ void SceneManager::RunLoadStep() {
             load->failed_ = true;
             continue;
         }
-        if (!load->allowActivation_) continue;
+        if (!load->allowActivation_ && load.use_count() <= 2) {
+            // Held back, and nobody holds the handle any more (its loading screen went with its
+            // scene): nobody can let it in, so it must not hold back the loads after it for ever.
+            load->failureReason_ = fmt::format(
+                "scene \"{}\" was held back and then left: nobody can let it in any more",
+                load->sceneName_);
+            Log::Warning(load->failureReason_);
+            load->failed_ = true;
+            continue;
+        }
+        if (!load->allowActivation_ || earlierWaits) {
+            earlierWaits = true;
+            continue;
+        }
         Activate(*load);
     }
     std::erase_if(pending_, [](const auto& l) { return l->done_ || l->failed_; });

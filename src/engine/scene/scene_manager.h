@@ -5,7 +5,9 @@
 // asynchronous load parses the file on a worker thread; its progress runs from 0 and parks at
 // exactly 0.9 while activation is held back; once activation is allowed the new scene replaces
 // the old one on the main thread, in the scene-load step, and the handle reports done with
-// progress 1. Objects marked persistent survive every load.
+// progress 1. Loads go in in the order they were asked for: one still being read or held back
+// holds back the loads asked for after it (a held-back load whose handle nobody keeps any more is
+// given up, logged). Objects marked persistent survive every load.
 //
 //   auto load = Service<engine::SceneManager>().LoadSceneAsync("Level");
 //   load->SetAllowSceneActivation(false);

@@ -82,6 +82,35 @@ TEST_F(SceneManagerTest, AnUnknownSceneIsLoggedByNameAndItsLoadReportsFailedWith
     EXPECT_EQ(engine->Scenes().ActiveScene().name, "Basic");
 }
 
+// Loads go in in the order they were asked for: one held back at 0.9 holds back the next, and
+// a held-back load nobody can let in any more (its handle dropped) is given up.
+TEST_F(SceneManagerTest, LoadsGoInInTheOrderAskedForAndAnAbandonedHeldLoadIsGivenUp) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
+    auto first = engine->Scenes().LoadSceneAsync("Other");
+    first->SetAllowSceneActivation(false);
+    auto second = engine->Scenes().LoadSceneAsync("Keeper");
+    Frames(3);
+    EXPECT_EQ(first->Progress(), 0.9f);
+    EXPECT_EQ(second->Progress(), 0.9f) << "read, but waiting its turn";
+    EXPECT_FALSE(second->IsDone());
+    EXPECT_EQ(engine->Scenes().ActiveScene().name, "Basic");
+    first->SetAllowSceneActivation(true);
+    Frames(1);
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_EQ(engine->Scenes().ActiveScene().name, "Keeper") << "the later one replaced it";
+
+    auto held = engine->Scenes().LoadSceneAsync("Other");
+    held->SetAllowSceneActivation(false);
+    Frames(1);
+    held.reset();  // its loading screen went
+    auto next = engine->Scenes().LoadSceneAsync("Basic");
+    Frames(2);
+    EXPECT_TRUE(next->IsDone());
+    EXPECT_EQ(engine->Scenes().ActiveScene().name, "Basic");
+    EXPECT_TRUE(engine::Log::Contains("scene \"Other\" was held back and then left"));
+}
+
 // A scene whose file is broken fails once the loading thread has read it, naming the file and
 // the place; the scene that was there stays.
 class BrokenSceneTest : public EngineTest {
