@@ -103,7 +103,7 @@ void UiDrawList::AddRoundedRect(const RoundedRect& s, const UiRect& clip) {
     Vertex corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = {points[i], points[i] - centre, fill, shape, edge};
-    Append(kWhiteTexture, clip, corners);
+    Append(kShapeTexture, clip, corners);
 }
 
 void UiDrawList::Append(int texture, const UiRect& clip, const Vertex (&corners)[4]) {

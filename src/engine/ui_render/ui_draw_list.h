@@ -8,13 +8,14 @@
 //   for (const UiDrawList::Command& c : list.Commands()) Draw(c.texture, c.clip, c.first, c.count);
 //
 // Textures: kWhiteTexture for plain colour, kSpriteTexture for the SpriteAtlas (colour texels,
-// RGBA), otherwise the index of a Font atlas (coverage texels). Texture coordinates are in texels
+// RGBA), kShapeTexture for rounded rectangles (no texture: a program of their own draws them),
+// otherwise the index of a Font atlas (coverage texels). Texture coordinates are in texels
 // of that texture (the backend divides by its size), so an atlas may grow between the moment a
 // quad is added and the moment it is drawn.
 //
 // Rounded rectangles are one quad each whose every vertex carries the shape (half size, corner
 // radius, outline width, outline colour) and, in `texel`, its place relative to the rectangle's
-// centre: the backend's fragment shader turns that into a distance from the outline and an
+// centre: the backend's shape program turns that into a distance from the outline and an
 // antialiased coverage. Every other vertex has a zero shape.
 //
 // Shapes that are entirely clipped away, have no area or are fully transparent add nothing.
@@ -34,6 +35,9 @@ class UiDrawList {
 public:
     static constexpr int kWhiteTexture = -1;
     static constexpr int kSpriteTexture = -2;
+    // Rounded rectangles: drawn by a program of their own from their vertices' shape, with no
+    // texture.
+    static constexpr int kShapeTexture = -3;
 
     struct Vertex {
         Vector2 position{0.0f};   // pixels from the bottom-left

@@ -14,7 +14,42 @@
 namespace engine {
 namespace {
 
-const char* const kVertexShader = R"(
+// Two programs on one vertex layout: the plain one for colour, sprites and text (most of the
+// screen's pixels, so it does no more than sample and tint), and the shape one for rounded
+// rectangles, which works out each pixel's distance from the edge and samples nothing.
+//
+// Texture coordinates arrive in texels, so an atlas that grew since its quads were made still
+// maps them right; the vertex shader divides by the texture's size, once a vertex.
+const char* const kPlainVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aTexel;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+uniform sampler2D uTexture;
+out vec2 vTexel;
+out vec4 vColor;
+void main() {
+    vTexel = aTexel / vec2(textureSize(uTexture, 0));
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPlainFragmentShader = R"(
+in vec2 vTexel;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uCoverage;  // 1: the texture's red channel is coverage; 0: it holds colours
+out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uTexture, vTexel);
+    fragColor = vColor * mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uCoverage);
+}
+)";
+
+// A rounded rectangle's vertex: vTexel is the pixel's place from its centre, vShape its half size,
+// corner radius and outline width in pixels.
+const char* const kShapeVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexel;
 layout(location = 2) in vec4 aColor;
@@ -34,23 +69,13 @@ void main() {
 }
 )";
 
-// Texture coordinates arrive in texels, so an atlas that grew since its quads were made still
-// maps them right. A vertex with a shape is a rounded rectangle: vTexel is then the pixel's
-// place from its centre, and vShape its half size, corner radius and outline width in pixels.
-const char* const kFragmentShader = R"(
+const char* const kShapeFragmentShader = R"(
 in vec2 vTexel;
 in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vOutline;
-uniform sampler2D uTexture;
-uniform float uCoverage;  // 1: the texture's red channel is coverage; 0: it holds colours
 out vec4 fragColor;
 void main() {
-    vec4 texel = texture(uTexture, vTexel / vec2(textureSize(uTexture, 0)));
-    if (vShape.x <= 0.0) {
-        fragColor = vColor * mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uCoverage);
-        return;
-    }
     float radius = vShape.z;
     vec2 corner = abs(vTexel) - vShape.xy + radius;
     float edge = length(max(corner, 0.0)) + min(max(corner.x, corner.y), 0.0) - radius;
@@ -110,13 +135,21 @@ bool UiRenderer::Init(std::string& error) {
         error = "the UI renderer needs a current OpenGL context";
         return false;
     }
-    program_ = CompileProgram(kVertexShader, kFragmentShader, error);
+    program_ = CompileProgram(kPlainVertexShader, kPlainFragmentShader, error);
     if (!program_) {
         error = "the UI's shader program: " + error;
         return false;
     }
+    shapeProgram_ = CompileProgram(kShapeVertexShader, kShapeFragmentShader, error);
+    if (!shapeProgram_) {
+        error = "the UI's shape program: " + error;
+        glDeleteProgram(program_);
+        program_ = 0;
+        return false;
+    }
     screenUniform_ = glGetUniformLocation(program_, "uScreen");
     coverageUniform_ = glGetUniformLocation(program_, "uCoverage");
+    shapeScreenUniform_ = glGetUniformLocation(shapeProgram_, "uScreen");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
     glUseProgram(0);
@@ -180,7 +213,8 @@ void UiRenderer::Shutdown() {
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteProgram(program_);
-    program_ = 0;
+    glDeleteProgram(shapeProgram_);
+    program_ = shapeProgram_ = 0;
     whiteTexture_ = vertexBuffer_ = vertexArray_ = 0;
     bufferBytes_ = 0;
 }
@@ -258,8 +292,13 @@ void UiRenderer::Submit(const UiDrawList& list, int screenWidth, int screenHeigh
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_SCISSOR_TEST);
+    const auto width = static_cast<float>(screenWidth);
+    const auto height = static_cast<float>(screenHeight);
+    glUseProgram(shapeProgram_);
+    glUniform2f(shapeScreenUniform_, width, height);
     glUseProgram(program_);
-    glUniform2f(screenUniform_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    glUniform2f(screenUniform_, width, height);
+    GLuint inUse = program_;
     glBindVertexArray(vertexArray_);
     glActiveTexture(GL_TEXTURE0);
     float coverage = -1.0f;  // what uCoverage holds: not yet set
@@ -273,9 +312,14 @@ void UiRenderer::Submit(const UiDrawList& list, int screenWidth, int screenHeigh
         const int y1 = std::min(screenHeight, static_cast<int>(std::ceil(clip.max.y)));
         if (x1 <= x0 || y1 <= y0) continue;
         glScissor(x0, y0, x1 - x0, y1 - y0);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(command.texture));
-        const float wanted = command.texture == UiDrawList::kSpriteTexture ? 0.0f : 1.0f;
-        if (wanted != coverage) glUniform1f(coverageUniform_, coverage = wanted);
+        const GLuint program =
+            command.texture == UiDrawList::kShapeTexture ? shapeProgram_ : program_;
+        if (program != inUse) glUseProgram(inUse = program);
+        if (program == program_) {
+            glBindTexture(GL_TEXTURE_2D, TextureFor(command.texture));
+            const float wanted = command.texture == UiDrawList::kSpriteTexture ? 0.0f : 1.0f;
+            if (wanted != coverage) glUniform1f(coverageUniform_, coverage = wanted);
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first),
                      static_cast<GLsizei>(command.count));
         ++stats_.drawCalls;

@@ -117,8 +117,10 @@ private:
     const UiPointerInput* pointer_ = nullptr;
     UiDrawStats stats_;
 
-    unsigned program_ = 0;
+    unsigned program_ = 0;       // colour, sprites, text
+    unsigned shapeProgram_ = 0;  // rounded rectangles
     int screenUniform_ = -1;
+    int shapeScreenUniform_ = -1;
     int coverageUniform_ = -1;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;

@@ -188,7 +188,7 @@ TEST_F(UiPainterImageTest, ARoundedRectIsOneQuadThatCarriesItsShapeInPixels) {
         EXPECT_EQ(v.color, UiDrawList::PackColor({0, 0, 1, 1}));
         EXPECT_EQ(v.outlineColor, UiDrawList::PackColor({1, 1, 1, 1}));
     }
-    EXPECT_EQ(list.Commands()[0].texture, UiDrawList::kWhiteTexture);
+    EXPECT_EQ(list.Commands()[0].texture, UiDrawList::kShapeTexture);
     EXPECT_EQ(Vertex(1, 0).shape, Vector4(100, 50, 50, 0)) << "the radius stops at a semicircle";
     EXPECT_EQ(Vertex(2, 0).color, UiDrawList::PackColor(engine::UiPainter::Tint(
                                       {0, 0, 1, 1}, engine::UiPointerState::Normal, false)));
