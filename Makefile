@@ -31,8 +31,11 @@ build-tsan: deps
 
 # ThreadSanitizer on the tests that run the engine's threads: the scene loads' worker, the URL
 # opener's reaper and the audio device (the list is the tsan test preset's filter).
+# ThreadSanitizer cannot map its shadow memory on kernels that randomise addresses with more than
+# 28 bits, so the tests run without address randomisation wherever this machine lets us turn it off.
+NO_ASLR := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 test-tsan: build-tsan
-	ctest --preset tsan -j $(JOBS)
+	$(NO_ASLR) ctest --preset tsan -j $(JOBS)
 
 bench: build
 	build/release/bench/hs_bench
