@@ -201,8 +201,8 @@ void World::QueueStart(Component& c) {
 }
 
 void World::SetComponentEnabled(Component& c, bool enabled) {
-    ++revision_;
     if (c.enabled_ == enabled) return;
+    ++revision_;
     c.enabled_ = enabled;
     if (!c.owner_->placed_ || !c.owner_->activeInHierarchy_ || c.destroyed_) return;
     if (enabled) {
@@ -264,8 +264,8 @@ void World::UnloadScene(int sceneId) {
 }
 
 void World::DestroyNow(SceneObject& object) {
-    ++revision_;
     if (!Resolve(object.Id())) return;
+    ++revision_;
     // Disable first, then destroy, as if the object had been switched off the moment before.
     if (object.activeInHierarchy_) {
         for (auto& c : object.components_)
@@ -288,8 +288,8 @@ void World::DestroyNow(SceneObject& object) {
 }
 
 void World::DestroyComponentNow(Component& c) {
-    ++revision_;
     if (c.destroyed_) return;
+    ++revision_;
     routines_.StopAllOwnedBy(c.id_);
     invokes_.Cancel(c.id_);
     if (c.enableCalled_) {

@@ -1,6 +1,8 @@
 // The lifecycle order of components: scene loads, instantiation during a frame, activation,
 // deactivation and destruction.
 
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,35 @@ TEST_F(LifecycleTest, DelayedDestroyCountsGameTimeAndStandsStillAtTimeScaleZero)
     EXPECT_TRUE(a);
     Frames(1);
     EXPECT_FALSE(a);
+}
+
+// The interface keeps its layout while the revision stands still, so a change that changes
+// nothing (a script that enables an enabled component every frame) must leave it.
+TEST_F(LifecycleTest, TheRevisionMovesWhenTheStructureChangesAndOnlyThen) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Basic"));
+    Frames(1);
+    engine::SceneObject* a = Object("A");
+    engine::SceneObject* b = Object("B");
+    Probe* probe = ComponentOn<Probe>("A");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } cases[] = {
+        {"enabling an enabled component", [&] { probe->SetEnabled(true); }, false},
+        {"activating an active object", [&] { a->SetActive(true); }, false},
+        {"deactivating an inactive object", [&] { b->SetActive(false); }, false},
+        {"disabling a component", [&] { probe->SetEnabled(false); }, true},
+        {"enabling it again", [&] { probe->SetEnabled(true); }, true},
+        {"activating an inactive object", [&] { b->SetActive(true); }, true},
+        {"re-parenting an object", [&] { b->transform.SetParent(&a->transform); }, true},
+        {"making an object", [&] { World().CreateObject("New", 0, nullptr, true); }, true},
+    };
+    for (const auto& c : cases) {
+        const std::uint64_t before = World().Revision();
+        c.change();
+        EXPECT_EQ(World().Revision() != before, c.moves) << c.what;
+    }
 }
 
 TEST_F(LifecycleTest, UnloadingASceneDestroysItsObjectsButKeepsPersistentOnes) {
