@@ -35,26 +35,25 @@ const char* ToString(FramePhase phase) {
 }
 
 FrameLoop::SystemId FrameLoop::Add(FramePhase phase, std::string name, System system) {
-    const SystemId id = nextId_++;
-    Entry entry{id, phase, std::move(name), std::move(system), false};
-    // A running system's own storage must not move under it: while a phase runs, additions wait.
-    if (running_ > 0) {
-        added_.push_back(std::move(entry));
-    } else {
-        phases_[static_cast<std::size_t>(phase)].push_back(std::move(entry));
-    }
-    return id;
+    return Insert({nextId_++, phase, std::move(name), std::move(system), false, false});
 }
 
 FrameLoop::SystemId FrameLoop::AddFirst(FramePhase phase, std::string name, System system) {
-    const SystemId id = nextId_++;
-    Entry entry{id, phase, std::move(name), std::move(system), false};
+    return Insert({nextId_++, phase, std::move(name), std::move(system), false, true});
+}
+
+FrameLoop::SystemId FrameLoop::Insert(Entry entry) {
+    const SystemId id = entry.id;
+    // A running system's own storage must not move under it: while a phase runs, additions wait.
     if (running_ > 0) {
         added_.push_back(std::move(entry));
-        added_.back().first = true;
-    } else {
-        auto& systems = phases_[static_cast<std::size_t>(phase)];
+        return id;
+    }
+    auto& systems = phases_[static_cast<std::size_t>(entry.phase)];
+    if (entry.first) {
         systems.insert(systems.begin(), std::move(entry));
+    } else {
+        systems.push_back(std::move(entry));
     }
     return id;
 }
@@ -76,14 +75,9 @@ void FrameLoop::Settle() {
             std::erase_if(systems, [](const Entry& e) { return e.removed; });
         removals_ = false;
     }
-    for (Entry& e : added_) {
-        auto& systems = phases_[static_cast<std::size_t>(e.phase)];
-        if (e.first) {
-            systems.insert(systems.begin(), std::move(e));
-        } else {
-            systems.push_back(std::move(e));
-        }
-    }
+    // No phase runs now, so Insert puts each straight in (and leaves added_ alone).
+    for (Entry& e : added_)
+        Insert(std::move(e));
     added_.clear();
 }
 

@@ -80,8 +80,10 @@ private:
         std::string name;
         System run;
         bool removed = false;
-        bool first = false;  // added with AddFirst while a phase ran
+        bool first = false;  // added with AddFirst: ahead of the phase's others
     };
+    // Puts a new system in its phase, or keeps it for later while a phase runs.
+    SystemId Insert(Entry entry);
     // Applies the additions and removals asked for while systems ran.
     void Settle();
 
