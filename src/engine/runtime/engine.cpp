@@ -105,13 +105,15 @@ void Engine::OnBackground() {
 void Engine::OnFocus(bool focused) {
     // Game audio holds still while the player is away; it goes on when they are back, unless
     // something else (an ad) still holds it paused.
-    if (!focused && focusPause_ == 0) focusPause_ = audio_->Pause("the app lost the focus");
-    app_->NotifyFocus(focused);
     if (focused) {
+        app_->NotifyFocus(true);
         audio_->Resume(focusPause_);
         focusPause_ = 0;
+        return;
     }
-    if (!focused) OnBackground();
+    if (focusPause_ == 0) focusPause_ = audio_->Pause("the app lost the focus");
+    app_->NotifyFocus(false);
+    OnBackground();
 }
 
 SceneManager& Engine::Scenes() {
