@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/object_template.h"
 #include "engine/scene/scene_file.h"
 
 namespace engine {
@@ -135,6 +136,13 @@ std::shared_ptr<const TemplateData> AssetStore::LoadTemplate(std::string_view na
     if (!data) return nullptr;
     templates_[key] = data;
     return data;
+}
+
+bool AssetStore::LoadTemplate(std::string_view name, ObjectTemplate& out, std::string& error) {
+    auto data = LoadTemplate(name, error);
+    if (!data) return false;
+    out = ObjectTemplate(std::move(data), std::string(name));
+    return true;
 }
 
 bool AssetStore::ValidateAll(std::vector<std::string>& errors) {

@@ -22,6 +22,7 @@
 namespace engine {
 
 struct TemplateData;
+class ObjectTemplate;
 
 // Whether `name` may name a template: parts of letters, digits, spaces, '_', '-' and '.', joined
 // by '/' ("ui/button", "Car Bull"), none empty or starting with '.', so that a name never leaves
@@ -51,6 +52,8 @@ public:
     std::shared_ptr<const TemplateData> LoadScene(int buildIndex, std::string& error);
     // A template by name, parsed on first use and shared afterwards.
     std::shared_ptr<const TemplateData> LoadTemplate(std::string_view name, std::string& error);
+    // The same as a template that can be instantiated (it knows its name); false with `error`.
+    bool LoadTemplate(std::string_view name, ObjectTemplate& out, std::string& error);
 
     // Parses every scene of the build list and every template file; each problem is appended.
     bool ValidateAll(std::vector<std::string>& errors);

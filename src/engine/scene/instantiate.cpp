@@ -56,10 +56,7 @@ public:
     bool ResolveTemplate(std::string_view name, ObjectTemplate& out, std::string& error) override {
         // Checking the data loaded every template it names, so this is a lookup in the cache.
         if (!assets_) return error = "this world has no asset store", false;
-        auto data = assets_->LoadTemplate(name, error);
-        if (!data) return false;
-        out = ObjectTemplate(std::move(data), std::string(name));
-        return true;
+        return assets_->LoadTemplate(name, out, error);
     }
 
 private:

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/load_context.h"
-#include "engine/core/object_template.h"
 #include "engine/core/registry.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/object_reference.h"
@@ -53,10 +52,7 @@ public:
     }
 
     bool ResolveTemplate(std::string_view name, ObjectTemplate& out, std::string& error) override {
-        auto data = assets_.LoadTemplate(name, error);
-        if (!data) return false;
-        out = ObjectTemplate(std::move(data), std::string(name));
-        return true;
+        return assets_.LoadTemplate(name, out, error);
     }
 
 private:
@@ -130,6 +126,15 @@ bool ReadTransform(const Json& o, ObjectData& object, std::string& error) {
         return false;
     }
     return true;
+}
+
+// What an entry may say of its object itself, whether it is a plain object or overrides one of
+// a prefab's: its name, tag, layer, whether it is active, and its transform.
+bool ReadFlagsAndPlacement(const Json& j, ObjectData& object, std::string& error) {
+    return ReadOptional(j, "name", object.name, error) &&
+           ReadOptional(j, "tag", object.tag, error) &&
+           ReadOptional(j, "layer", object.layer, error) &&
+           ReadOptional(j, "active", object.active, error) && ReadTransform(j, object, error);
 }
 
 // A "components" array: each entry's type and fields, read in `scope`.
@@ -224,12 +229,7 @@ bool ApplyFieldOverrides(const Json& overrides, int scope, ObjectData& object, s
 
 // What an instance may change of one of its objects: its own flags and placement, its fields.
 bool ApplyObjectOverrides(const Json& j, int scope, ObjectData& object, std::string& error) {
-    if (!ReadOptional(j, "name", object.name, error) ||
-        !ReadOptional(j, "tag", object.tag, error) ||
-        !ReadOptional(j, "layer", object.layer, error) ||
-        !ReadOptional(j, "active", object.active, error) || !ReadTransform(j, object, error)) {
-        return false;
-    }
+    if (!ReadFlagsAndPlacement(j, object, error)) return false;
     if (j.contains("fields") && !ApplyFieldOverrides(j["fields"], scope, object, error)) {
         return false;
     }
@@ -357,12 +357,8 @@ bool ReadObjects(const Json& root, TemplateData& data, AssetStore& assets, std::
                        {"id", "name", "tag", "layer", "active", "persistent", "parent", "transform",
                         "components", "comment"},
                        problem) ||
-            !ReadOptional(o, "name", object.name, problem) ||
-            !ReadOptional(o, "tag", object.tag, problem) ||
-            !ReadOptional(o, "layer", object.layer, problem) ||
-            !ReadOptional(o, "active", object.active, problem) ||
+            !ReadFlagsAndPlacement(o, object, problem) ||
             !ReadOptional(o, "persistent", object.persistent, problem) ||
-            !ReadTransform(o, object, problem) ||
             (o.contains("components") &&
              !ReadComponents(o["components"], 0, object.components, problem))) {
             error = named + ": " + problem;
