@@ -15,9 +15,8 @@
 namespace engine::automation {
 namespace {
 
-bool HaveScriptedInput(ScriptContext& context, const char* what, std::string& error) {
-    if (context.Find<ScriptedInput>() && context.Find<Input>()) return true;
-    return error = fmt::format("{}: this run has no scripted input", what), false;
+bool HaveScriptedInput(ScriptContext& context, const char* command, std::string& error) {
+    return context.Require<ScriptedInput, Input>(command, "scripted input", error);
 }
 
 class KeyCommand : public ScriptCommand {

@@ -25,8 +25,7 @@ public:
         : kind_(kind), path_(std::move(path)), onOrBegin_(onOrBegin) {}
 
     bool Validate(ScriptContext& context, std::string& error) const override {
-        if (context.Find<Interface>()) return true;
-        return error = fmt::format("{}: this run has no interface to press", Word()), false;
+        return context.Require<Interface>(Word(), "interface to press", error);
     }
 
     bool Run(ScriptContext& context, std::string& error) const override {

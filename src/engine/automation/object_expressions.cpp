@@ -174,7 +174,8 @@ std::unique_ptr<Expression> ParseMember(std::string_view rest, std::string& why)
 enum class Placement { Position, Euler };
 
 std::string PlacementOf(const Transform& t, Placement placement) {
-    return VectorText(placement == Placement::Position ? t.Position() : t.EulerAngles());
+    return FieldCodec<Vector3>::ToText(placement == Placement::Position ? t.Position()
+                                                                        : t.EulerAngles());
 }
 
 class PlacementExpression : public Expression {

@@ -15,19 +15,17 @@
 namespace engine::automation {
 namespace {
 
-enum class PrefKind { Int, Float, String };
+// In the order of PrefStore::Kind.
 constexpr std::array<std::string_view, 3> kKindWords = {"int", "float", "string"};
 
-PrefStore* Prefs(ScriptContext& context, std::string& error) {
-    PrefStore* prefs = context.Find<PrefStore>();
-    if (!prefs) error = "prefs: this run has no prefs store";
-    return prefs;
+bool HavePrefs(ScriptContext& context, std::string& error) {
+    return context.Require<PrefStore>("prefs", "prefs store", error);
 }
 
 class PrefsClear : public ScriptCommand {
 public:
     bool Validate(ScriptContext& context, std::string& error) const override {
-        return Prefs(context, error) != nullptr;
+        return HavePrefs(context, error);
     }
     bool Run(ScriptContext& context, std::string& error) const override {
         PrefStore& prefs = *context.Find<PrefStore>();
@@ -40,48 +38,42 @@ public:
 
 class PrefsSet : public ScriptCommand {
 public:
-    PrefsSet(PrefKind kind, std::string key, std::string value)
-        : kind_(kind), key_(std::move(key)), value_(std::move(value)) {}
+    // `value` as written; `number` is what it reads as, for an int or a float.
+    PrefsSet(PrefStore::Kind kind, std::string key, std::string value, double number)
+        : kind_(kind), key_(std::move(key)), value_(std::move(value)), number_(number) {}
     bool Validate(ScriptContext& context, std::string& error) const override {
-        return Prefs(context, error) != nullptr;
+        return HavePrefs(context, error);
     }
     bool Run(ScriptContext& context, std::string&) const override {
         PrefStore& prefs = *context.Find<PrefStore>();
-        // The parser checked that the value reads as its kind.
         switch (kind_) {
-            case PrefKind::Int: {
-                int value = 0;
-                ParseInt(value_, value);
-                prefs.SetInt(key_, value);
+            case PrefStore::Kind::Int:
+                prefs.SetInt(key_, static_cast<int>(number_));
                 break;
-            }
-            case PrefKind::Float: {
-                float value = 0;
-                ParseFinite(value_, value);
-                prefs.SetFloat(key_, value);
+            case PrefStore::Kind::Float:
+                prefs.SetFloat(key_, static_cast<float>(number_));
                 break;
-            }
-            case PrefKind::String:
+            case PrefStore::Kind::String:
                 prefs.SetString(key_, value_);
                 break;
         }
         return true;
     }
     std::string Describe() const override {
-        return fmt::format("prefs set {} {} {}", kKindWords[static_cast<std::size_t>(kind_)],
-                           Quoted(key_), Quoted(value_));
+        return fmt::format("prefs set {} {} {}", ToString(kind_), Quoted(key_), Quoted(value_));
     }
 
 private:
-    PrefKind kind_;
+    PrefStore::Kind kind_;
     std::string key_, value_;
+    double number_;
 };
 
 class PrefsDelete : public ScriptCommand {
 public:
     explicit PrefsDelete(std::string key) : key_(std::move(key)) {}
     bool Validate(ScriptContext& context, std::string& error) const override {
-        return Prefs(context, error) != nullptr;
+        return HavePrefs(context, error);
     }
     bool Run(ScriptContext& context, std::string&) const override {
         context.Find<PrefStore>()->DeleteKey(key_);
@@ -112,49 +104,53 @@ std::unique_ptr<ScriptCommand> ParsePrefs(Arguments& args) {
     std::size_t kindIndex = 0;
     if (!args.TakeChoice(kKindWords, kindIndex)) return nullptr;
     static constexpr std::string_view kWhat[] = {"a 32-bit integer", "a finite float", "a value"};
-    const auto kind = static_cast<PrefKind>(kindIndex);
+    const auto kind = static_cast<PrefStore::Kind>(kindIndex);
     std::string key;
     if (!args.TakeName("a key", key)) return nullptr;
     const Token* value = nullptr;
     if (!args.Take(kWhat[kindIndex], value)) return nullptr;
+    // A double holds every int and every float exactly, so the value is read once, here.
+    double number = 0;
     NumberResult result = NumberResult::Ok;
-    if (kind == PrefKind::Int) {
+    if (kind == PrefStore::Kind::Int) {
         int parsed = 0;
         result = ParseInt(value->text, parsed);
-    } else if (kind == PrefKind::Float) {
+        number = parsed;
+    } else if (kind == PrefStore::Kind::Float) {
         float parsed = 0;
         result = ParseFinite(value->text, parsed);
+        number = parsed;
     }
     if (result != NumberResult::Ok) {
         args.Refuse(*value, kWhat[kindIndex], result);
         return nullptr;
     }
     if (!args.Finish()) return nullptr;
-    return std::make_unique<PrefsSet>(kind, std::move(key), value->text);
+    return std::make_unique<PrefsSet>(kind, std::move(key), value->text, number);
 }
 
 class NetworkCommand : public ScriptCommand {
 public:
-    explicit NetworkCommand(std::string state) : state_(std::move(state)) {}
+    explicit NetworkCommand(NetworkReachability state) : state_(state) {}
     bool Validate(ScriptContext& context, std::string& error) const override {
-        if (context.Find<App>()) return true;
-        return error = "network: this run has no app to pretend for", false;
+        return context.Require<App>("network", "app to pretend for", error);
     }
     bool Run(ScriptContext& context, std::string&) const override {
-        context.Find<App>()->SetReachabilityOverride(ParseReachability(state_));
+        context.Find<App>()->SetReachabilityOverride(state_);
         return true;
     }
-    std::string Describe() const override { return "network " + state_; }
+    std::string Describe() const override { return std::string("network ") + ToString(state_); }
 
 private:
-    std::string state_;
+    NetworkReachability state_;
 };
 
 std::unique_ptr<ScriptCommand> ParseNetwork(Arguments& args) {
     static constexpr std::array<std::string_view, 3> kStates = {"none", "carrier", "lan"};
     std::size_t state = 0;
     if (!args.TakeChoice(kStates, state) || !args.Finish()) return nullptr;
-    return std::make_unique<NetworkCommand>(std::string(kStates[state]));
+    // Every word of kStates names a state.
+    return std::make_unique<NetworkCommand>(*ParseReachability(kStates[state]));
 }
 
 }  // namespace

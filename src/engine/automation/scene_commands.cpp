@@ -14,9 +14,8 @@
 namespace engine::automation {
 namespace {
 
-bool HaveScenes(ScriptContext& context, const char* what, std::string& error) {
-    if (context.Find<AssetStore>() && context.Find<SceneManager>()) return true;
-    return error = fmt::format("{}: this run has no scenes to load", what), false;
+bool HaveScenes(ScriptContext& context, const char* command, std::string& error) {
+    return context.Require<AssetStore, SceneManager>(command, "scenes to load", error);
 }
 
 class LoadCommand : public ScriptCommand {

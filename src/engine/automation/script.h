@@ -24,7 +24,7 @@
 //
 // These are the engine's own. The words are looked up in the AutomationTable
 // (automation_table.h), where modules, packages and the game add commands and expressions of
-// their own (the game's `autopilot on|off`, the ad networks' `ads ...` and `ad:...`).
+// their own (the game's `autopilot on|off`).
 
 #include <memory>
 #include <optional>

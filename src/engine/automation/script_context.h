@@ -7,6 +7,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "engine/core/services.h"
 #include "engine/core/world.h"
@@ -35,6 +36,17 @@ public:
     template <class S>
     S* Find() {
         return GetWorld().GetServices().Find<S>();
+    }
+
+    // Whether the world has every service S...; false with "`command`: this run has no
+    // `missing`" (no prefix for an empty `command`) when it lacks one.
+    template <class... S>
+    bool Require(std::string_view command, std::string_view missing, std::string& error) {
+        if ((... && (Find<S>() != nullptr))) return true;
+        error = command.empty() ? std::string() : std::string(command) + ": ";
+        error += "this run has no ";
+        error += missing;
+        return false;
     }
 
     // Runs `count` frames.

@@ -38,9 +38,4 @@ SceneObject* FindActiveObject(World& world, const std::string& path, const char*
     return o;
 }
 
-std::string VectorText(const Vector3& v) {
-    return fmt::format("{} {} {}", detail::FloatText(v.x), detail::FloatText(v.y),
-                       detail::FloatText(v.z));
-}
-
 }  // namespace engine::automation

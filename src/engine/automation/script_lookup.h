@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/automation/script_words.h"
-#include "engine/core/math.h"
 
 namespace engine {
 class Component;
@@ -23,7 +22,5 @@ Component* FindComponent(World& world, const ComponentSelector& selector, std::s
 // The object at `path`, which must exist and be active; null with `error` starting `what`.
 SceneObject* FindActiveObject(World& world, const std::string& path, const char* what,
                               std::string& error);
-// "x y z" in the registry's float text.
-std::string VectorText(const Vector3& v);
 
 }  // namespace engine::automation

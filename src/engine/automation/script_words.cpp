@@ -9,10 +9,6 @@
 namespace engine::automation {
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
 bool IsIdentifierStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -29,6 +25,14 @@ std::string_view ReadIdentifier(std::string_view& s) {
     std::string_view id = s.substr(0, end);
     s.remove_prefix(end);
     return id;
+}
+
+bool AllDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
 }
 
 template <typename T>
@@ -62,14 +66,6 @@ NumberResult ParseFinite(std::string_view text, float& out) {
     return ParseReal(text, out);
 }
 
-bool AllDigits(std::string_view text) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 bool IsNumberOrVector(std::string_view text) {
     int count = 0;
     std::size_t i = 0;
@@ -87,10 +83,6 @@ bool IsNumberOrVector(std::string_view text) {
         i = end;
     }
     return count >= 1 && count <= 4;
-}
-
-bool IsIdentifier(std::string_view s) {
-    return !ReadIdentifier(s).empty() && s.empty();
 }
 
 std::string ReadComponent(std::string_view& s, const SelectorRules& rules, ComponentSelector& out) {

@@ -19,9 +19,6 @@ NumberResult ParseFinite(std::string_view text, double& out);
 NumberResult ParseFinite(std::string_view text, float& out);
 // A number, or a vector written as 2 to 4 numbers ("1 2 3"): what ordered comparisons take.
 bool IsNumberOrVector(std::string_view text);
-bool AllDigits(std::string_view text);
-// [A-Za-z_][A-Za-z0-9_]*
-bool IsIdentifier(std::string_view text);
 
 // A component addressed by type: `TYPE` or `TYPE#N` (the N-th live one, from 0).
 struct ComponentSelector {

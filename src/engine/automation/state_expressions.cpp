@@ -37,9 +37,7 @@ private:
 
 template <class S>
 S* Need(ScriptContext& context, const char* what, std::string& error) {
-    S* service = context.Find<S>();
-    if (!service) error = fmt::format("this run has no {}", what);
-    return service;
+    return context.Require<S>("", what, error) ? context.Find<S>() : nullptr;
 }
 
 std::optional<std::string> ReadVolume(ScriptContext& context, std::string& error) {
@@ -85,44 +83,39 @@ constexpr char kSceneIndex[] = "sceneindex";
 constexpr char kFrame[] = "frame";
 constexpr char kTime[] = "time";
 
-enum class PrefKind { Int, Float, String };
-
 class PrefExpression : public Expression {
 public:
-    PrefExpression(PrefKind kind, std::string key) : kind_(kind), key_(std::move(key)) {}
+    PrefExpression(PrefStore::Kind kind, std::string key) : kind_(kind), key_(std::move(key)) {}
     bool Validate(ScriptContext& context, std::string& error) const override {
         return Need<PrefStore>(context, "prefs store", error) != nullptr;
     }
     std::optional<std::string> Evaluate(ScriptContext& context, std::string&) const override {
         PrefStore& prefs = *context.Find<PrefStore>();
         switch (kind_) {
-            case PrefKind::Int:
+            case PrefStore::Kind::Int:
                 return std::to_string(prefs.GetInt(key_));
-            case PrefKind::Float:
+            case PrefStore::Kind::Float:
                 return detail::FloatText(prefs.GetFloat(key_));
-            case PrefKind::String:
+            case PrefStore::Kind::String:
                 return prefs.GetString(key_);
         }
         return std::nullopt;
     }
     std::string Describe() const override {
-        static constexpr const char* kWords[] = {"int", "float", "string"};
-        return fmt::format("pref {} {}", kWords[static_cast<int>(kind_)], Quoted(key_));
+        return fmt::format("pref {} {}", ToString(kind_), Quoted(key_));
     }
 
 private:
-    PrefKind kind_;
+    PrefStore::Kind kind_;
     std::string key_;
 };
 
 std::unique_ptr<Expression> ParsePref(std::string_view rest, std::string& why) {
-    static constexpr std::pair<std::string_view, PrefKind> kKinds[] = {
-        {"int", PrefKind::Int}, {"float", PrefKind::Float}, {"string", PrefKind::String}};
     const std::size_t split = rest.find(':');
     const std::string_view kindWord = rest.substr(0, split);
-    std::optional<PrefKind> kind;
-    for (const auto& [word, k] : kKinds) {
-        if (kindWord == word) kind = k;
+    std::optional<PrefStore::Kind> kind;
+    for (const auto k : {PrefStore::Kind::Int, PrefStore::Kind::Float, PrefStore::Kind::String}) {
+        if (kindWord == ToString(k)) kind = k;
     }
     if (!kind || split == std::string_view::npos) {
         why = "expected pref:int:KEY, pref:float:KEY or pref:string:KEY";

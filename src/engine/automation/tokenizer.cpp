@@ -3,18 +3,19 @@
 namespace engine::automation {
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-}  // namespace
-
+// The column of byte `offset` of `line`.
 int ColumnAt(std::string_view line, std::size_t offset) {
     int column = 1;
     for (std::size_t i = 0; i < offset && i < line.size(); ++i) {
         if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
     }
     return column;
+}
+
+}  // namespace
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 std::string Quoted(std::string_view text) {

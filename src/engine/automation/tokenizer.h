@@ -33,8 +33,8 @@ struct Problem {
 // unterminated quote or a quote that does not start or end a word.
 bool Tokenize(std::string_view line, std::vector<Token>& tokens, int& endColumn, Problem& problem);
 
-// The column of byte `offset` of `line`.
-int ColumnAt(std::string_view line, std::size_t offset);
+// What separates words: a space or a tab (and the other blanks a file may hold).
+bool IsSpace(char c);
 
 // `text` the way a script would have to write it, for messages: "Canvas/Pause Button", "".
 std::string Quoted(std::string_view text);
