@@ -7,27 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/asset_name.h"
 #include "engine/core/object_template.h"
 #include "engine/scene/scene_file.h"
 
 namespace engine {
-
-bool IsTemplateName(std::string_view name) {
-    if (name.empty()) return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t slash = std::min(name.find('/', start), name.size());
-        const std::string_view part = name.substr(start, slash - start);
-        if (part.empty() || part.front() == '.') return false;
-        for (char c : part) {
-            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                            (c >= '0' && c <= '9') || c == ' ' || c == '_' || c == '-' || c == '.';
-            if (!ok) return false;
-        }
-        start = slash + 1;
-    }
-    return true;
-}
 
 AssetStore::AssetStore(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -111,7 +95,7 @@ std::shared_ptr<const TemplateData> AssetStore::LoadTemplate(std::string_view na
     // Parsed without the lock, so that templates it refers to can be loaded on the way.
     const std::string path = (root_ / "prefabs" / (key + ".json")).string();
     std::shared_ptr<TemplateData> data;
-    if (!IsTemplateName(key)) {
+    if (!IsAssetName(key)) {
         error = fmt::format(
             "\"{}\" is not a template name (names are parts of letters, digits, spaces, '_', "
             "'-' and '.', separated by '/', none empty or starting with '.')",

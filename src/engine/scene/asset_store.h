@@ -24,11 +24,6 @@ namespace engine {
 struct TemplateData;
 class ObjectTemplate;
 
-// Whether `name` may name a template: parts of letters, digits, spaces, '_', '-' and '.', joined
-// by '/' ("ui/button", "Car Bull"), none empty or starting with '.', so that a name never leaves
-// the prefabs folder.
-bool IsTemplateName(std::string_view name);
-
 struct BuildEntry {
     std::string name;
     std::string file;  // relative to the assets folder

@@ -31,7 +31,6 @@ public:
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    float Alpha() const { return alpha; }
     // Clamps to 0..1 (NaN reads as 0).
     void SetAlpha(float value);
     void SetInteractable(bool value) { interactable = value; }

@@ -72,8 +72,6 @@ public:
     bool childForceExpandHeight = false;
     bool fitToChildren = false;
 
-    // 0 for a row (HorizontalLayoutGroup), 1 for a column.
-    int Axis() const { return axis_; }
     // Arranges every group of the world now rather than before the frame is drawn.
     void ArrangeNow();
 

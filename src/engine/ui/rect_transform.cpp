@@ -51,15 +51,6 @@ Vector2 RectTransform::PositionInParent() const {
     return anchoredPosition + AnchorOffset();
 }
 
-void RectTransform::SetPositionInParent(Vector2 position) {
-    const RectTransform* parent = ParentRect();
-    if (parent) {
-        SetPositionIn(position, parent->Size(), parent->pivot);
-    } else {
-        SetPositionIn(position, Vector2(0.0f), Vector2(0.0f));
-    }
-}
-
 void RectTransform::SetPositionIn(Vector2 position, Vector2 parentSize, Vector2 parentPivot) {
     const Vector2 offset = AnchorOffsetIn(parentSize, parentPivot);
     const Vector2 anchored = position - offset;

@@ -61,19 +61,18 @@ public:
     };
     // Where the pivot sits in the parent's rect: anchoredPosition plus the anchors' offset.
     Vector2 PositionInParent() const;
-    // Moves the rect so that its pivot sits at `position` in the parent's rect (keeping its
-    // anchors); the transform follows at once. Writes nothing when it is there already.
-    void SetPositionInParent(Vector2 position);
     // The rect's corners in the parent's rect.
     Bounds BoundsInParent() const;
     // Its own rect's corners, from its own pivot: where its children are placed.
     Bounds OwnBounds() const;
 
-    // Size, SetSize and SetPositionInParent for a parent rect of this size and pivot, for code
-    // that places many children of one parent (a layout pass) and knows them already: the forms
-    // above look the parent up every time.
+    // Size and SetSize for a parent rect of this size, for code that places many children of one
+    // parent (a layout pass) and knows it already: the forms above look the parent up every time.
     Vector2 SizeIn(Vector2 parentSize) const;
     bool SetSizeIn(int axis, float length, Vector2 parentSize);
+    // Moves the rect so that its pivot sits at `position` in a parent rect of this size and pivot
+    // (keeping its anchors); the transform follows at once. Writes nothing when it is there
+    // already.
     void SetPositionIn(Vector2 position, Vector2 parentSize, Vector2 parentPivot);
     // The pivot's position in the world.
     Vector3 WorldPosition() const;

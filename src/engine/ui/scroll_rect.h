@@ -155,9 +155,8 @@ private:
     std::int64_t endFrame_ = -1;   // the frame the last drag ended in
     Spring springs_[2];
     Snap snap_;
-    bool settlePending_ = false;     // a drag ended and the view has not settled since
-    std::int32_t knownIndex_ = -1;   // snappedIndex as this view last left it
-    bool movementReported_ = false;  // a movementType that names none was logged
+    bool settlePending_ = false;    // a drag ended and the view has not settled since
+    std::int32_t knownIndex_ = -1;  // snappedIndex as this view last left it
 };
 
 }  // namespace engine

@@ -17,14 +17,6 @@
 namespace engine {
 namespace {
 
-bool IsWithin(const SceneObject* object, const SceneObject& root) {
-    for (const SceneObject* at = object; at;
-         at = at->transform.Parent() ? &at->transform.Parent()->Object() : nullptr) {
-        if (at == &root) return true;
-    }
-    return false;
-}
-
 // "Overlay/Ad/Close" on the canvas "Overlay" (an overlay)
 std::string Describe(const UiLayout& layout, const UiLayout::Element& e) {
     const UiLayout::CanvasEntry& canvas = layout.Canvases()[static_cast<std::size_t>(e.canvas)];
@@ -141,7 +133,7 @@ bool Interface::Press(SceneObject& object, PressKind kind, std::string& error) {
         if (kind == PressKind::Click) static_cast<Button*>(wanted)->Click();
         return true;
     }
-    if (hit.element && !hit.target && IsWithin(hit.element->object, object)) {
+    if (hit.element && !hit.target && hit.element->object->transform.IsChildOf(object.transform)) {
         // The element itself took the press and answered with nothing: not interactable.
         Log::Info(fmt::format("{}: \"{}\" is not interactable; nothing happened", ToString(kind),
                               object.Path()));

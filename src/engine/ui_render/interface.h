@@ -51,9 +51,6 @@ public:
 
     // The frame's layout, computed if anything may have changed since it last was.
     const UiLayout& Layout();
-    // What was laid out last, without computing (may be stale, never dangling while the world's
-    // revision is unchanged).
-    const UiLayout& LastLayout() const { return layout_; }
     void Invalidate() { fresh_ = false; }
     // How many times the layout has been computed (for tests and benchmarks).
     std::uint64_t Computations() const { return computations_; }

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/asset_name.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -17,11 +18,6 @@ namespace {
 constexpr int kStartSize = 256;
 constexpr std::size_t kLongestName = 200;
 constexpr std::size_t kLargestFile = 64u << 20;  // stb_image counts bytes in an int
-
-bool IsNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '-' || c == '.' || c == ' ';
-}
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -69,17 +65,7 @@ SpriteAtlas::SpriteAtlas(std::filesystem::path folder)
 SpriteAtlas::~SpriteAtlas() = default;
 
 bool SpriteAtlas::IsValidName(std::string_view name) {
-    if (name.empty() || name.size() > kLongestName) return false;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = name.find('/', start);
-        const std::string_view part =
-            name.substr(start, slash == std::string_view::npos ? slash : slash - start);
-        if (part.empty() || part.front() == '.') return false;
-        if (!std::all_of(part.begin(), part.end(), IsNameChar)) return false;
-        if (slash == std::string_view::npos) return true;
-        start = slash + 1;
-    }
+    return name.size() <= kLongestName && IsAssetName(name);
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name, std::string* problem) {

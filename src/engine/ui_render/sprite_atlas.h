@@ -8,9 +8,10 @@
 //   else if (!problem.empty()) Log::Warning(problem);   // once per name
 //
 // Names. A sprite's name is its path under the folder without ".png": "ui/pause" is
-// sprites/ui/pause.png. Names are made of parts separated by '/', each of letters, digits, ' ',
-// '_', '-' and '.', none empty and none starting with '.', so that a name read from scene data
-// cannot reach outside the folder (no "..", no absolute paths, no backslashes).
+// sprites/ui/pause.png. Names are asset names (engine/core/asset_name.h: parts separated by '/',
+// each of letters, digits, ' ', '_', '-' and '.', none empty and none starting with '.'), so that
+// a name read from scene data cannot reach outside the folder (no "..", no absolute paths, no
+// backslashes).
 //
 // Loading. A name is loaded the first time it is asked for, with its sidecar (SpriteSidecar: the
 // border of a sliced drawing) when one lies beside the picture. A name that cannot be loaded (a

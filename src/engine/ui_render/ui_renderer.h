@@ -15,13 +15,15 @@
 //     libOpenGL with GL_GLEXT_PROTOTYPES, libGLESv3 on phones); shaders in the GLES 3.0 subset
 //     through CompileProgram, which puts the right #version in front (no texture swizzles, which
 //     WebGL 2 lacks)
-//   - one program: positions in pixels, a colour per vertex times the texture: coverage from a
-//     one-channel texture (a 1 × 1 white one for plain colour, a font atlas for text) or colour
-//     from the RGBA sprite atlas, told apart by a uniform set per draw call
-//   - rounded rectangles in the same program: a vertex with a shape (UiDrawList::Vertex) is
-//     coloured by its signed distance from the rounded outline, in pixels: coverage
-//     clamp(0.5 - distance) outside, the outline colour within outlineWidth of the edge and the
-//     fill inside it, mixed with premultiplied alpha so a clear fill leaves no dark seam
+//   - two programs on one vertex layout. The plain one: positions in pixels, a colour per vertex
+//     times the texture: coverage from a one-channel texture (a 1 × 1 white one for plain
+//     colour, a font atlas for text) or colour from the RGBA sprite atlas, told apart by a
+//     uniform set per draw call. The shape one, for rounded rectangles (kShapeTexture): a vertex
+//     with a shape (UiDrawList::Vertex) is coloured by its signed distance from the rounded
+//     outline, in pixels: coverage clamp(0.5 - distance) outside, the outline colour within
+//     outlineWidth of the edge and the fill inside it, mixed with premultiplied alpha so a clear
+//     fill leaves no dark seam; it samples nothing, so the plain program's pixels pay nothing for
+//     it
 //   - one vertex buffer, grown when a frame needs more and otherwise rewritten in place; one
 //     draw call per run of the same texture and clip rect; clip rects as scissor rects
 //   - font atlases and the sprite atlas uploaded when their Version changes, whole (they change
@@ -89,12 +91,11 @@ public:
 
     // Draws every canvas of a layout, on a framebuffer of the layout's screen size.
     void Draw(const UiLayout& layout);
-    // Draws `lines` in a box in the top-left corner.
+    // Draws `lines` in a box at the left edge, halfway up (clear of the coin label above).
     void DrawDebug(std::span<const std::string> lines, int screenWidth, int screenHeight);
 
     const UiDrawStats& Stats() const { return stats_; }
     Font& GetFont() { return font_; }
-    SpriteAtlas& GetSprites() { return sprites_; }
 
 private:
     struct AtlasTexture {

@@ -1,0 +1,13 @@
+#pragma once
+// The names that data files use for the files of a folder (prefabs, sprites): "ui/button",
+// "Car Bull". A name is parts of letters, digits, spaces, '_', '-' and '.', joined by '/', none
+// empty and none starting with '.', so that a name read from scene data never leaves its folder
+// ("..", "/etc", "ui//x" and "a\b" are not names).
+
+#include <string_view>
+
+namespace engine {
+
+bool IsAssetName(std::string_view name);
+
+}  // namespace engine
