@@ -14,11 +14,6 @@
 #include "game/cameras/lerp_angle.h"
 
 namespace game {
-namespace {
-
-constexpr engine::Color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-}  // namespace
 
 void ARPGFollowCameraController::Start() {
     myTransform = &GetTransform();
@@ -85,6 +80,7 @@ void ARPGFollowCameraController::FadeObstacle() {
         Restore();
         if (auto* renderer = met.GetComponent<engine::MeshRenderer>()) {
             prevHit = &met;
+            colourBeforeFading = renderer->MaterialColor();
             renderer->SetMaterialColor({1.0f, 1.0f, 1.0f, alpha});
         }
     } else if (prevHit) {
@@ -101,7 +97,7 @@ bool ARPGFollowCameraController::IsListedLayer(int layer) const {
 void ARPGFollowCameraController::Restore() {
     if (!prevHit) return;
     if (auto* renderer = prevHit->GetComponent<engine::MeshRenderer>()) {
-        renderer->SetMaterialColor(kOpaqueWhite);
+        renderer->SetMaterialColor(colourBeforeFading);
     }
 }
 

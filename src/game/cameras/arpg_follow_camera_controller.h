@@ -18,11 +18,11 @@
 //      + (0, targetHeight, 0) and faces the point targetHeight above the target;
 //   5. see-through: a ray from the camera towards the target's position, maxDistance long,
 //      finds the first collider. On a layer listed in layersToTransparent, the object faded
-//      so far gets opaque white back and the object met, if it has a MeshRenderer, is faded
+//      so far gets its own colour back and the object met, if it has a MeshRenderer, is faded
 //      to white at opacity `alpha`. On a layer not listed (the target itself, say), the faded
-//      object gets opaque white back and nothing is faded. A ray that meets nothing changes
-//      nothing. One object is faded at a time; fading and restoring replace the material's
-//      whole colour, so a restored object is white whatever colour it had.
+//      object gets its own colour back and nothing is faded. A ray that meets nothing changes
+//      nothing. One object is faded at a time; a colour set on the faded object while it is
+//      faded is replaced in the next frame that meets it.
 //
 // Without a target the camera warns once, "No taget added, please add target Game object ",
 // before its first frame and then stays idle until it has one.
@@ -66,11 +66,14 @@ private:
     void Tilt(float dt);
     void FadeObstacle();
     bool IsListedLayer(int layer) const;
-    // Gives the faded object's material opaque white back.
+    // Gives the faded object's material the colour it had before it was faded. The maps colour
+    // their walls through the material alone, so restoring to plain white would leave every wall
+    // the camera ever looked through white for good.
     void Restore();
 
     engine::Transform* myTransform = nullptr;  // the camera's own
     engine::Ref<engine::SceneObject> prevHit;  // the object faded now, if any
+    engine::Color colourBeforeFading{1.0f};    // prevHit's own colour, given back on restoring
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/saturating.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -48,8 +49,10 @@ void InGamelevleGreen::Awake() {
 
 void InGamelevleGreen::OnEnable() {
     focusListener_ = Service<engine::App>().AddFocusListener([this](bool focused) {
-        // Only a round in play: a level already paused, cleared or over keeps its dialog.
-        if (!focused && !isGameStopped) Pause_button();
+        // Only a round in play: a level already paused, cleared or over keeps its dialog, and a
+        // level on its way out is not paused under its loading screen. The player is away, so
+        // no ad is asked for: the pause dialog simply waits for them.
+        if (!focused && !isGameStopped && !leaving_) PauseTheRound();
     });
 }
 
@@ -121,6 +124,10 @@ void InGamelevleGreen::Update() {
     SetLabelText(coinz.Get(),
                  FormatLabel(labelBuffer_, "{}", Service<engine::PrefStore>().GetInt("coins", 0)));
 
+    // Once a restart or the way to the menu has begun, this scene is only waiting to be replaced:
+    // its game over would reopen the dialog and ask for ads after the restart hid them.
+    if (leaving_) return;
+
     if (!palyerh) {
         FindPlayerHealth();
         // Until the player is found there is no game over and no clear.
@@ -172,12 +179,16 @@ void InGamelevleGreen::DelayGameCleare() {
 // ----- Buttons ----------------------------------------------------------------------------------
 
 void InGamelevleGreen::Pause_button() {
+    PauseTheRound();
+    CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
+}
+
+void InGamelevleGreen::PauseTheRound() {
     SetActive(UiInGame, false);
     isGameStopped = true;
     GetWorld().GetTime().SetTimeScale(0.0f);
     admobsss = false;
     SetAllActive(PauseObjects, true);
-    CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
 }
 
 void InGamelevleGreen::Resume_Pause() {
@@ -198,7 +209,9 @@ void InGamelevleGreen::Restrat_levelMode() {
             isGameStopped = stopped;
             admobsss = adCalled;
             KillTally::death_counter = kills;
+            leaving_ = false;
         });
+    leaving_ = true;
     SetActive(LoadingObject, true);
     const std::string scene = Service<engine::SceneManager>().ActiveScene().name;
     engine::Log::Info("current scene name: " + scene);
@@ -227,16 +240,16 @@ void InGamelevleGreen::AdvanceLevelCounters() {
     engine::PrefStore& prefs = Service<engine::PrefStore>();
     // The next template towards the front of the list; below 1 the counter wraps (the spawner
     // brings a value outside the list back to its last template when it places a creature).
-    Level1::totalEnimiesLenght -= 1;
+    Level1::totalEnimiesLenght = engine::SaturatingSub(Level1::totalEnimiesLenght, 1);
     if (Level1::totalEnimiesLenght < 1) Level1::totalEnimiesLenght = prefs.GetInt("LenghtEnimes");
 
-    totalEnemies += 1;
+    totalEnemies = engine::SaturatingAdd(totalEnemies, 1);
     engine::Log::Info(fmt::format("total enmeis {}", totalEnemies));
     prefs.SetInt("totalenemies", totalEnemies);
 
     Level1::SpawnCount = Level1::kNextLevelWave;
 
-    const std::int32_t level = prefs.GetInt("currlevel1") + 1;
+    const std::int32_t level = engine::SaturatingAdd(prefs.GetInt("currlevel1"), 1);
     prefs.SetInt("currlevel1", level);
     ShowLevelNumber(level);
 
@@ -245,7 +258,8 @@ void InGamelevleGreen::AdvanceLevelCounters() {
 }
 
 void InGamelevleGreen::Menu() {
-    GameBack back(GetWorld(), {LoadingObject});
+    GameBack back(GetWorld(), {LoadingObject}, [this] { leaving_ = false; });
+    leaving_ = true;
     SetActive(LoadingObject, true);
     StartRoutine(AsynchronousLoad(kShopScene, std::move(back)));
     CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});

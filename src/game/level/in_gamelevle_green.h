@@ -12,11 +12,14 @@
 //                                                   cleared dialog opens 2 s of game time later
 //   any -> game over (0, true)                      the player's health falls below 1
 //   cleared -> playing                              Next_LevelMode (same scene, next target)
-//   any -> reload                                   Restrat_levelMode, Menu
-// A game over is tested every frame, before the cleared test, also while paused or cleared.
+//   any -> leaving -> the new scene                 Restrat_levelMode, Menu
+// A game over is tested every frame, before the cleared test, also while paused or cleared; once
+// the level is leaving, neither is tested any more, so the values the restart set hold until
+// the new scene takes over (a load that fails gives the level back as it was).
 //
 // Losing the focus while playing (a call comes in, the player switches apps) pauses the level as
-// the pause button does, so the pause dialog is up when the player comes back.
+// the pause button does, so the pause dialog is up when the player comes back, but asks for no
+// ad while the player is away.
 //
 // The keyboard key N skips to the next level's counters (target, level number, template, wave)
 // without any dialog or ad.
@@ -101,8 +104,11 @@ private:
     void ShowLevelNumber(std::int32_t level);
     void FindPlayerHealth();
     void UpdateGameOver();
+    // The pause button's dialog and stopped clock, without its ad calls.
+    void PauseTheRound();
 
     bool admobsss = false;  // the game-over ad call of this game over has been made
+    bool leaving_ = false;  // a load that replaces this scene has begun
     engine::App::FocusListenerId focusListener_ = 0;  // ours on the App while enabled
     LabelBuffer labelBuffer_{};
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/saturating.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
@@ -23,9 +24,9 @@ void KillTally::OnCreatureDead(creature_ai::CreatureAI& creature, engine::SceneO
     if (!store) return;
     engine::PrefStore& prefs = *store;
     // Every death pays, before anything else of the dead-state handling; not flushed here.
-    prefs.SetInt("coins", prefs.GetInt("coins", 0) + kCoinsPerKill);
+    prefs.SetInt("coins", engine::SaturatingAdd(prefs.GetInt("coins", 0), kCoinsPerKill));
     if (creature.GetDeathType() != creature_ai::DeathType::Ragdoll) return;
-    ++death_counter;
+    death_counter = engine::SaturatingAdd(death_counter, 1);
     engine::Log::Info(
         fmt::format("TOTAL ZOMBIES DEATH: {} his name :{}", death_counter, object.Name()));
     object.GetWorld().Destroy(object, kRagdollRemoveDelaySeconds);

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/saturating.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
@@ -58,7 +59,7 @@ void Level1::Refill() {
     if (!onMultiple) isGreeterValue = true;
     if (isGreeterValue && onMultiple) {
         // Never more than the kills still missing; 0 or less ends the spawning.
-        const std::int32_t missing = InGamelevleGreen::totalEnemies - kills;
+        const std::int32_t missing = engine::SaturatingSub(InGamelevleGreen::totalEnemies, kills);
         SpawnCount = missing <= kRefillWave ? missing : kRefillWave;
         isGreeterValue = false;
     }

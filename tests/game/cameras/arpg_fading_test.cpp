@@ -159,29 +159,46 @@ TEST_F(OrbitCameraFadingTest, ARayThatMeetsNothingLeavesTheFadedObjectFadedAndRe
     // The faded wall is still the one to restore when an unlisted object comes in the way.
     engine::SceneObject& post = Box("Post", kSceneryLayer, OnTheWay(0.4f), true, kBlue);
     engine->Step();
-    EXPECT_COLOUR(RendererOf(wall), kOpaqueWhite);
+    EXPECT_COLOUR(RendererOf(wall), kRed);
     EXPECT_COLOUR(RendererOf(post), kBlue);
 }
 
-TEST_F(OrbitCameraFadingTest, MeetingTheTargetRestoresTheFadedObjectToOpaqueWhiteAndForgetsIt) {
+struct OwnColour {
+    const char* name;
+    engine::Color colour;
+};
+
+void PrintTo(const OwnColour& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OrbitCameraRestoringTest : public OrbitCameraFadingTest,
+                                 public ::testing::WithParamInterface<OwnColour> {};
+
+TEST_P(OrbitCameraRestoringTest, MeetingTheTargetGivesTheFadedObjectItsOwnColourBackAndForgetsIt) {
+    const engine::Color own = GetParam().colour;
     target->AddComponent<engine::MeshRenderer>().color = kBlue;
     target->AddComponent<engine::BoxCollider>();  // layer 0, not listed
-    engine::SceneObject& wall = Box("Wall", kListedLayer, OnTheWay(0.5f), true, kRed);
-    engine->Step();
+    engine::SceneObject& wall = Box("Wall", kListedLayer, OnTheWay(0.5f), true, own);
+    Frames(3);  // faded afresh in each frame: what comes back is still the wall's own colour
     EXPECT_COLOUR(RendererOf(wall), Faded(0.3f));
 
     SetColliding(wall, false);
     engine->Step();
-    // White, not the red it had: restoring does not remember the old colour.
-    EXPECT_COLOUR(RendererOf(wall), kOpaqueWhite);
+    EXPECT_COLOUR(RendererOf(wall), own);
     EXPECT_COLOUR(RendererOf(*target), kBlue);
 
     // Forgotten: later frames that meet the target leave the wall's colour alone.
-    RendererOf(wall).SetMaterialColor(kRed);
+    RendererOf(wall).SetMaterialColor(kGreen);
     Frames(5);
-    EXPECT_COLOUR(RendererOf(wall), kRed);
+    EXPECT_COLOUR(RendererOf(wall), kGreen);
     EXPECT_COLOUR(RendererOf(*target), kBlue);
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnColours, OrbitCameraRestoringTest,
+                         ::testing::Values(OwnColour{"red", kRed}, OwnColour{"white", kOpaqueWhite},
+                                           OwnColour{"half see-through blue",
+                                                     {0.1f, 0.2f, 0.9f, 0.5f}}));
 
 TEST_F(OrbitCameraFadingTest, MovingOnToAnotherListedObjectRestoresThePreviousOne) {
     engine::SceneObject& near = Box("Near", kListedLayer, OnTheWay(0.3f), true, kRed);
@@ -192,13 +209,13 @@ TEST_F(OrbitCameraFadingTest, MovingOnToAnotherListedObjectRestoresThePreviousOn
 
     SetColliding(near, false);
     engine->Step();
-    EXPECT_COLOUR(RendererOf(near), kOpaqueWhite);
+    EXPECT_COLOUR(RendererOf(near), kRed);
     EXPECT_COLOUR(RendererOf(far), Faded(0.3f));
 
     SetColliding(near, true);
     engine->Step();
     EXPECT_COLOUR(RendererOf(near), Faded(0.3f));
-    EXPECT_COLOUR(RendererOf(far), kOpaqueWhite);
+    EXPECT_COLOUR(RendererOf(far), kBlue);
 }
 
 TEST_F(OrbitCameraFadingTest, AListedObjectWithoutRendererRestoresTheFadedOneButKeepsIt) {
@@ -209,21 +226,21 @@ TEST_F(OrbitCameraFadingTest, AListedObjectWithoutRendererRestoresTheFadedOneBut
     engine::SceneObject& windowFrame =
         Box("WindowFrame", kOtherListedLayer, OnTheWay(0.2f), /*withRenderer=*/false);
     engine->Step();
-    EXPECT_COLOUR(RendererOf(wall), kOpaqueWhite);
+    EXPECT_COLOUR(RendererOf(wall), kRed);
 
     // Still the wall is the one remembered: meeting the frame again restores it again...
-    RendererOf(wall).SetMaterialColor(kRed);
+    RendererOf(wall).SetMaterialColor(kGreen);
     engine->Step();
-    EXPECT_COLOUR(RendererOf(wall), kOpaqueWhite);
+    EXPECT_COLOUR(RendererOf(wall), kRed);
 
     // ...and so does meeting an unlisted object, which then forgets it.
     windowFrame.SetLayer(kSceneryLayer);
-    RendererOf(wall).SetMaterialColor(kRed);
+    RendererOf(wall).SetMaterialColor(kGreen);
     engine->Step();
-    EXPECT_COLOUR(RendererOf(wall), kOpaqueWhite);
-    RendererOf(wall).SetMaterialColor(kRed);
-    Frames(3);
     EXPECT_COLOUR(RendererOf(wall), kRed);
+    RendererOf(wall).SetMaterialColor(kGreen);
+    Frames(3);
+    EXPECT_COLOUR(RendererOf(wall), kGreen);
 }
 
 struct ReachCase {

@@ -65,6 +65,11 @@ TEST_F(EnemyWavesTest, TheKillTallyRefillsTheWaveAtEveryMultipleOfFour) {
         {"a jump from 3 to 5 skips the refill", 12, {3, 5}, 6, 6},
         {"after a skipped refill the next comes at 8", 12, {3, 5, 8}, 6, 4},
         {"kills past the target leave less than nothing", 12, {13, 16}, 2, -4},
+        {"a target at the top less a tally far below 0 stops at the top",
+         2147483647,
+         {-2147483643, -2147483644},
+         9,
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -82,6 +82,20 @@ TEST_F(DeadStateHookTest, TwoDeathsInOneFrameCountTwiceAndPayForty) {
     EXPECT_TRUE(engine::Log::Contains("TOTAL ZOMBIES DEATH: 2 his name :Second"));
 }
 
+TEST_F(DeadStateHookTest, KillsAtTheTopOfTheCoinsKeepTheMostTheStoreHolds) {
+    StartLevel();
+    engine->Prefs().SetInt("coins", 2147483640);
+    CreatureAI& a = MakeCreature("First", DeathType::Ragdoll);
+    CreatureAI& b = MakeCreature("Second", DeathType::Ragdoll);
+    Frames(1);
+    Kill(a);
+    EXPECT_EQ(Coins(), 2147483647);
+    Kill(b);
+    EXPECT_EQ(Coins(), 2147483647);
+    Frames(1);
+    EXPECT_EQ(TextOf("UiInGame/Coins"), "2147483647");
+}
+
 TEST_F(DeadStateHookTest, ALevelOfAnimationDeathsIsNeverCleared) {
     StartLevel();
     std::vector<CreatureAI*> creatures;

@@ -337,6 +337,20 @@ TEST_F(LevelControllerTest, KeyNAdvancesTheCountersWithoutDialogsOrAdsEvenWhileP
     EXPECT_EQ(TextOf("UiInGame/LevelNo"), "LEVEL 2");  // one press, one step
 }
 
+TEST_F(LevelControllerTest, TheSkipKeyAtTheTopLevelKeepsEveryCounterAtItsLimit) {
+    engine->Prefs().SetInt("currlevel1", 2147483647);
+    engine->Prefs().SetInt("totalenemies", 2147483647);
+    engine->Prefs().SetInt("LenghtEnimes", 3);
+    StartLevel();
+    Level1::totalEnimiesLenght = -2147483647 - 1;
+    PressN();
+    EXPECT_EQ(engine->Prefs().GetInt("currlevel1"), 2147483647);
+    EXPECT_EQ(TextOf("UiInGame/LevelNo"), "LEVEL 2147483647");
+    EXPECT_EQ(InGamelevleGreen::totalEnemies, 2147483647);
+    EXPECT_EQ(engine->Prefs().GetInt("totalenemies"), 2147483647);
+    EXPECT_EQ(Level1::totalEnimiesLenght, 3);  // below 1: back to the stored list length
+}
+
 // ----- Restart and menu ------------------------------------------------------------------------
 
 TEST_F(LevelControllerTest, RestartReloadsTheLevelBehindTheLoadingScreen) {
@@ -359,6 +373,11 @@ TEST_F(LevelControllerTest, RestartReloadsTheLevelBehindTheLoadingScreen) {
     Frames(1);  // the load begins: nothing loaded yet
     EXPECT_EQ(TextOf("Loading/Percent"), "0%");
     EXPECT_FLOAT_EQ(ComponentOn<engine::Image>("Loading/Bar")->FillAmount(), 0.0f);
+    // The scene being left is still over (its player's health is 0), but it no longer acts on
+    // it: no dialog again, no stopped clock, no second round of game-over ads.
+    EXPECT_FALSE(Active("DialogOver"));
+    EXPECT_FALSE(InGamelevleGreen::isGameStopped);
+    EXPECT_EQ(TimeScale(), 1.0f);
     Frames(1);  // parked at 0.9: activation allowed, and the scene is replaced
     EXPECT_EQ(engine->Scenes().ActiveScene().name, "Level");
     EXPECT_FALSE(before);  // the old controller went with its scene
@@ -367,6 +386,41 @@ TEST_F(LevelControllerTest, RestartReloadsTheLevelBehindTheLoadingScreen) {
     EXPECT_FALSE(Active("DialogOver"));
     EXPECT_FALSE(Active("Loading"));
     EXPECT_EQ(Level1::SpawnCount, 12);
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_THAT(AdCalls(), ElementsAre("HideAllBannerAds"));  // no banner left up over play
+}
+
+TEST_F(LevelControllerTest, ALevelOnItsWayToTheShopNeitherEndsNorClears) {
+    StartLevel();
+    Controller().Menu();
+    AdCalls().clear();
+    Health().currentHealth = 0.0f;
+    KillTally::death_counter = 12;
+    engine->GetApp().NotifyFocus(false);  // and the player switches apps meanwhile
+    Frames(1);                            // the load begins; the shop takes over in the next frame
+    EXPECT_FALSE(Active("DialogOver"));
+    EXPECT_FALSE(Active("PauseMenu"));
+    EXPECT_FALSE(Controller().IsInvoking("DelayGameCleare"));
+    EXPECT_FALSE(InGamelevleGreen::isGameStopped);
+    EXPECT_THAT(AdCalls(), IsEmpty());
+}
+
+TEST_F(LevelControllerTest, LosingTheFocusWhilePlayingPausesWithoutAskingForAds) {
+    StartLevel();
+    engine->GetApp().NotifyFocus(false);
+    EXPECT_TRUE(Active("PauseMenu"));
+    EXPECT_FALSE(Active("UiInGame"));
+    EXPECT_TRUE(InGamelevleGreen::isGameStopped);
+    EXPECT_EQ(TimeScale(), 0.0f);
+    engine->GetApp().NotifyFocus(true);
+    Frames(3);
+    EXPECT_THAT(AdCalls(), IsEmpty());
+    EXPECT_TRUE(Active("PauseMenu"));  // the dialog waits for the player
+
+    Controller().Resume_Pause();
+    Controller().Pause_button();  // the button keeps its ad calls
+    EXPECT_THAT(AdCalls(),
+                ElementsAre("HideAllBannerAds", "ShowAllInterstitialAds", "ShowAllBannerAds"));
 }
 
 TEST_F(LevelControllerTest, MenuLoadsTheShopAndLeavesTheClockAsItIs) {
