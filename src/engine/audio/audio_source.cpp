@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/builtin_clips.h"
+#include "engine/audio/one_shot.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
@@ -17,6 +18,7 @@ namespace engine {
 
 void AudioSource::Play() {
     Stop();
+    heldByClock_ = false;
     AudioDevice* device = WorldServices().Find<AudioDevice>();
     if (device == nullptr) return;
     const AudioClip* sound = FindClip(clip);
@@ -34,7 +36,18 @@ void AudioSource::Play() {
     device_ = voice_ != kNoVoice ? device : nullptr;
 }
 
+void AudioSource::PlayOneShot() {
+    if (WorldServices().Find<AudioDevice>() == nullptr) return;
+    if (FindClip(clip) == nullptr) {
+        Play();  // says what is wrong, once
+        return;
+    }
+    const VoiceSettings once = Wanted();
+    engine::PlayOneShot(GetWorld(), clip, once);
+}
+
 void AudioSource::Stop() {
+    heldByClock_ = false;
     if (voice_ != kNoVoice && device_ != nullptr) device_->Stop(voice_);
     voice_ = kNoVoice;
     device_ = nullptr;
@@ -63,6 +76,15 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::Update() {
+    if (pauseWithClock) {
+        const bool clockStopped = GetWorld().GetTime().TimeScale() <= 0.0f;
+        if (clockStopped && IsPlaying()) {
+            Stop();
+            heldByClock_ = true;
+            return;
+        }
+        if (!clockStopped && heldByClock_) Play();
+    }
     if (voice_ == kNoVoice) return;
     if (!IsPlaying()) {
         // It ended by itself: forget it, so that Stop has nothing to do later.
@@ -92,7 +114,9 @@ HS_REGISTER_TYPE(AudioSource) {
         .Field("group", &AudioSource::group)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("pauseWithClock", &AudioSource::pauseWithClock)
         .Method("Play", &AudioSource::Play)
+        .Method("PlayOneShot", &AudioSource::PlayOneShot)
         .Method("Stop", &AudioSource::Stop)
         .Method("SetClip", &AudioSource::SetClip);
 }

@@ -8,6 +8,7 @@
 //   music.loop = true;
 //   music.Play();                 // at volume × the music group's gain (audio_listener.h)
 //   music.Stop();
+//   click.PlayOneShot();          // an extra voice of its own: overlaps, outlives the source
 //
 //   engineHum.pitch = 0.8f + speed / 20.0f;   // follows the car; heard from the next frame
 //
@@ -19,6 +20,9 @@
 //   group        "music", "effects" or "interface" (audio_group.h), default "effects"
 //   loop         plays until stopped, default false
 //   playOnAwake  plays whenever the component is enabled, default false
+//   pauseWithClock  stops while the world's clock stands still (time scale 0: a pause dialog, a
+//                game over) and plays again from the start once it runs, default false; for
+//                the sounds of play, such as its music and the cars' engines
 //
 // The voice is heard at volume × the group's volume (0 while the group is muted) × the listener's
 // volume: EffectiveVolume. A change of the group or the listener reaches the playing voice at once
@@ -46,9 +50,15 @@ public:
     AudioGroup group = AudioGroup::Effects;
     bool loop = false;
     bool playOnAwake = false;
+    bool pauseWithClock = false;
 
     // ----- Methods callable by name -----
     void Play();
+    // Plays the clip once more as a voice of its own, at this source's volume, pitch and group,
+    // beside whatever the source plays: clicks that overlap, and a click that is still heard
+    // after its button's scene has gone (stopping, disabling or destroying the source leaves it
+    // alone).
+    void PlayOneShot();
     void Stop();
     // Makes `name` the clip of this source. A sound of another clip that is playing stops; the
     // new one plays at the next Play.
@@ -73,6 +83,7 @@ private:
     AudioDevice* device_ = nullptr;  // what voice_ plays on
     VoiceSettings applied_;          // what the device was last told for voice_
     std::string warnedClip_;         // the unknown clip name already warned about
+    bool heldByClock_ = false;       // stopped by pauseWithClock, to play again when time runs
 };
 
 }  // namespace engine

@@ -17,8 +17,8 @@ constexpr float kRate = static_cast<float>(kBuiltInSampleRate);
 // -2 dB of full scale: loud enough, with room for the mixer to add two sounds without clipping.
 constexpr float kPeak = 0.8f;
 
-constexpr std::array<std::string_view, 6> kNames = {"click", "engine", "groan",
-                                                    "hit",   "coin",   "music"};
+constexpr std::array<std::string_view, 9> kNames = {"click", "engine", "groan", "hit",   "coin",
+                                                    "music", "bite",   "alarm", "battle"};
 
 // Repeatable white noise in -1..1 (xorshift32): every run makes the same clips.
 class Noise {
@@ -206,6 +206,61 @@ std::vector<float> Music() {
     return out;
 }
 
+// A bite: two snaps of bright noise 70 ms apart, the second the harder, over a short wet crunch
+// of low noise.
+std::vector<float> Bite() {
+    std::vector<float> out = Silence(0.22);
+    Noise noise(0xB17Eu);
+    float bright = 0.0f;
+    float low = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = Time(i);
+        const float white = noise.Next();
+        bright += 0.7f * (white - bright);
+        low += 0.08f * (white - low);
+        const float second = t >= 0.07f ? std::exp(-(t - 0.07f) / 0.015f) : 0.0f;
+        const float snaps = 0.6f * std::exp(-t / 0.012f) + second;
+        const float crunch = 3.0f * std::exp(-t / 0.06f) * low;
+        out[i] = Attack(t, 0.001f) * (snaps * (white - bright) + crunch);
+    }
+    return out;
+}
+
+// The low-health warning: a heartbeat of two dull 60 Hz beats, the second softer.
+std::vector<float> Alarm() {
+    std::vector<float> out = Silence(0.6);
+    const auto thud = [](float x) { return std::sin(x) + 0.25f * std::sin(2.0f * x); };
+    AddNote(out, 0.0f, 0.18f, 60.0f, 1.0f, 0.06f, thud);
+    AddNote(out, 0.22f, 0.18f, 55.0f, 0.7f, 0.06f, thud);
+    return out;
+}
+
+// A driving loop for play, at 140 beats a minute in D minor: a kick on every beat, a pulsing
+// eighth-note bass and a short stab on the off-beats, over eight beats. Every note and drum ends
+// before the loop does, so it joins silence to silence.
+std::vector<float> Battle() {
+    constexpr float kBeat = 60.0f / 140.0f;
+    constexpr int kBeats = 8;
+    std::vector<float> out = Silence(kBeat * kBeats);
+    constexpr std::array<int, kBeats> kBassNotes = {38, 38, 41, 41, 36, 36, 33, 36};
+    constexpr std::array<int, kBeats> kStabNotes = {62, 62, 65, 65, 60, 60, 57, 60};
+    const auto kick = [](float x) { return std::sin(x); };
+    const auto bass = [](float x) { return std::sin(x) + 0.5f * std::sin(2.0f * x); };
+    const auto stab = [](float x) { return std::sin(x) + 0.3f * std::sin(3.0f * x); };
+    for (int beat = 0; beat < kBeats; ++beat) {
+        const float start = static_cast<float>(beat) * kBeat;
+        // The kick is a short low sine; its quick decay does the work of a falling pitch.
+        AddNote(out, start, 0.15f, 55.0f, 0.9f, 0.05f, kick);
+        for (int half = 0; half < 2; ++half) {
+            AddNote(out, start + static_cast<float>(half) * kBeat / 2.0f, kBeat / 2.0f,
+                    MidiToHertz(kBassNotes[static_cast<std::size_t>(beat)]), 0.45f, 0.12f, bass);
+        }
+        AddNote(out, start + kBeat / 2.0f, kBeat / 2.0f,
+                MidiToHertz(kStabNotes[static_cast<std::size_t>(beat)]), 0.25f, 0.06f, stab);
+    }
+    return out;
+}
+
 // Fades a one-shot's last 5 ms to silence, scales the whole to kPeak and rounds to 16 bits.
 AudioClip Finish(std::string_view name, std::vector<float> wave, bool oneShot) {
     if (oneShot) {
@@ -236,7 +291,7 @@ std::span<const std::string_view> BuiltInClipNames() {
 }
 
 bool IsLoopingClip(std::string_view name) {
-    return name == "engine" || name == "music";
+    return name == "engine" || name == "music" || name == "battle";
 }
 
 AudioClip SynthesizeClip(std::string_view name) {
@@ -253,6 +308,12 @@ AudioClip SynthesizeClip(std::string_view name) {
         wave = Coin();
     } else if (name == "music") {
         wave = Music();
+    } else if (name == "bite") {
+        wave = Bite();
+    } else if (name == "alarm") {
+        wave = Alarm();
+    } else if (name == "battle") {
+        wave = Battle();
     } else {
         return AudioClip{std::string(name), kBuiltInSampleRate, {}};
     }

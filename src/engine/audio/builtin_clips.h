@@ -7,7 +7,10 @@
 //   "groan"   a creature's falling groan                          0.8 s
 //   "hit"     a thump with a crack of noise, for blows            0.25 s
 //   "coin"    the two-note chime of a reward                      0.35 s
-//   "music"   a four-chord arpeggio at 120 beats a minute, loops  4 s
+//   "music"   a four-chord arpeggio at 120 beats a minute, loops  4 s   (the menus)
+//   "bite"    two snaps over a crunch, for a creature's bite      0.22 s
+//   "alarm"   a heartbeat of two thuds, the low-health warning    0.6 s
+//   "battle"  kick, bass and stabs at 140 beats a minute, loops   3.4 s (play)
 //
 //   const engine::AudioClip* groan = engine::FindClip("groan");   // made on first use
 //
@@ -25,7 +28,7 @@ inline constexpr int kBuiltInSampleRate = 22050;
 
 // The names above, in that order.
 std::span<const std::string_view> BuiltInClipNames();
-// True for the clips that are made to loop ("engine", "music").
+// True for the clips that are made to loop ("engine", "music", "battle").
 bool IsLoopingClip(std::string_view name);
 // Makes the named clip afresh; an empty clip (IsValid false) for a name not above.
 AudioClip SynthesizeClip(std::string_view name);

@@ -17,6 +17,11 @@ VoiceId NullAudio::Play(const AudioClip& clip, const VoiceSettings& settings) {
     voices_.push_back(Voice{id, clip.name, ClampVolume(settings.volume), ClampPitch(settings.pitch),
                             settings.group, settings.loop, clip.Duration()});
     Write(Action::Play, voices_.back());
+    if (auto it = plays_.find(clip.name); it != plays_.end()) {
+        ++it->second;
+    } else {
+        plays_.emplace(clip.name, 1);
+    }
     return id;
 }
 
@@ -32,12 +37,24 @@ const NullAudio::Voice* NullAudio::Find(VoiceId voice) const {
     return it == voices_.end() ? nullptr : &*it;
 }
 
+std::size_t NullAudio::PlayCount(std::string_view clip) const {
+    const auto it = plays_.find(clip);
+    return it == plays_.end() ? 0 : it->second;
+}
+
+void NullAudio::MakeRoom() {
+    if (records_.size() < kKeptRecords) return;
+    records_.erase(records_.begin(), records_.begin() + kKeptRecords / 2);
+}
+
 void NullAudio::Write(Action action, const Voice& voice) {
+    MakeRoom();
     records_.push_back(
         Record{action, voice.clip, voice.volume, voice.loop, voice.id, voice.group, voice.pitch});
 }
 
 void NullAudio::WriteDevice(Action action, AudioGroup group, float gain) {
+    MakeRoom();
     records_.push_back(Record{action, {}, gain, false, kNoVoice, group, 1.0f});
 }
 

@@ -18,10 +18,16 @@
 //   audio.Heard(v);           // 0.25
 //   audio.Advance(1.0);       // the click is over: IsPlaying(v) is false
 //
-// Without Advance nothing ends on its own: a headless run has no clock of sound.
+// Without Advance nothing ends on its own; the engine advances its recorder by each frame's
+// unscaled time, so that a headless run's one-shots end as they would be heard. The record keeps
+// the latest kKeptRecords entries or more (older ones go half at a time, so that an hour of an
+// engine's pitch changes does not fill the memory); PlayCount counts every play of a clip since
+// the device opened.
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,7 +85,10 @@ public:
     float Heard(VoiceId voice) const;
     float GroupGain(AudioGroup group) const { return gains_[IndexOf(group)]; }
 
+    static constexpr std::size_t kKeptRecords = 4096;
     const std::vector<Record>& Records() const { return records_; }
+    // How many times `clip` was played since the device opened.
+    std::size_t PlayCount(std::string_view clip) const;
     void ClearRecords() { records_.clear(); }
     std::size_t PlayingCount() const { return voices_.size(); }
 
@@ -87,9 +96,11 @@ private:
     Voice* FindPlaying(VoiceId voice);
     void Write(Action action, const Voice& voice);
     void WriteDevice(Action action, AudioGroup group, float gain);
+    void MakeRoom();
 
     std::vector<Voice> voices_;  // the playing ones
     std::vector<Record> records_;
+    std::map<std::string, std::size_t, std::less<>> plays_;
     std::array<float, kAudioGroupCount> gains_{1.0f, 1.0f, 1.0f};
     VoiceId nextVoice_ = 1;
     bool paused_ = false;

@@ -5,10 +5,13 @@
 //   log (with contains) logcount:TEXT
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/null_audio.h"
 #include "engine/automation/automation_table.h"
 #include "engine/automation/script_context.h"
 #include "engine/automation/tokenizer.h"
@@ -176,14 +179,42 @@ private:
     bool volume_;
 };
 
+// audio:played:CLIP: how many times a headless run played the clip so far.
+class PlayedExpression : public Expression {
+public:
+    explicit PlayedExpression(std::string clip) : clip_(std::move(clip)) {}
+    bool Validate(ScriptContext& context, std::string& error) const override {
+        const AudioDevice* device = Need<AudioDevice>(context, "audio device", error);
+        if (device == nullptr) return false;
+        if (dynamic_cast<const NullAudio*>(device) == nullptr) {
+            error = "audio:played needs a headless run, whose audio device keeps a record";
+            return false;
+        }
+        return true;
+    }
+    std::optional<std::string> Evaluate(ScriptContext& context, std::string&) const override {
+        const auto& recorder = dynamic_cast<const NullAudio&>(*context.Find<AudioDevice>());
+        return std::to_string(recorder.PlayCount(clip_));
+    }
+    std::string Describe() const override { return fmt::format("plays of '{}'", clip_); }
+
+private:
+    std::string clip_;
+};
+
 std::unique_ptr<Expression> ParseAudio(std::string_view rest, std::string& why) {
     if (rest == "paused") return std::make_unique<AudioExpression>(std::nullopt, false);
+    if (rest.starts_with("played:") && rest.size() > 7) {
+        return std::make_unique<PlayedExpression>(std::string(rest.substr(7)));
+    }
     const std::size_t colon = rest.find(':');
     const std::optional<AudioGroup> group = ParseAudioGroup(rest.substr(0, colon));
     const std::string_view what =
         colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
     if (!group || (what != "volume" && what != "muted")) {
-        why = "expected audio:music|effects|interface:volume|muted or audio:paused";
+        why =
+            "expected audio:music|effects|interface:volume|muted, audio:paused or "
+            "audio:played:CLIP";
         return nullptr;
     }
     return std::make_unique<AudioExpression>(group, what == "volume");
@@ -238,8 +269,8 @@ HS_REGISTER_AUTOMATION(StateExpressions) {
                                    &ParseWord<kSceneIndex, &ReadSceneIndex>});
     table.Add(ExpressionDefinition{kFrame, false, kFrame, &ParseWord<kFrame, &ReadFrame>});
     table.Add(ExpressionDefinition{kTime, false, kTime, &ParseWord<kTime, &ReadTime>});
-    table.Add(ExpressionDefinition{"audio", true, "audio:GROUP:volume|muted or audio:paused",
-                                   &ParseAudio});
+    table.Add(ExpressionDefinition{
+        "audio", true, "audio:GROUP:volume|muted, audio:paused or audio:played:CLIP", &ParseAudio});
     table.Add(ExpressionDefinition{"log", false, "log", &ParseLog});
     table.Add(ExpressionDefinition{"logcount", true, "logcount:TEXT", &ParseLogCount});
 }

@@ -196,6 +196,19 @@ void Window::SetSize(int width, int height) {
     SetVsync(vsync_);  // the swap interval belongs to the surface
 }
 
+bool Window::Minimized() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+int Window::RefreshRate() const {
+    constexpr int kUsualRefresh = 60;
+    SDL_DisplayMode mode{};
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0 || mode.refresh_rate <= 0) {
+        return kUsualRefresh;
+    }
+    return mode.refresh_rate;
+}
+
 bool Window::SetVsync(bool on) {
     if (!window_) return false;
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {

@@ -76,6 +76,11 @@ public:
     void SetFullscreen(bool on);
 
     bool Offscreen() const { return settings_.offscreen; }
+    // True while the window is minimised (an app sent to the background on a phone).
+    bool Minimized() const;
+    // The refresh rate of the display the window is on, in Hz; 60 when the display does not
+    // say (offscreen drivers, some remote displays).
+    int RefreshRate() const;
     // Called when F12 is pressed. Take the screenshot after the frame is drawn and before
     // SwapBuffers (see screenshot.h).
     void SetScreenshotHandler(std::function<void()> handler) {

@@ -190,6 +190,11 @@ void Engine::AddBuiltInSystems() {
     // frame's events see the children where their groups put them.
     loop_.Add(FramePhase::Draw, "ui: layout groups",
               [&world](float) { ArrangeLayoutGroups(world); });
+    // Headless, sounds have no clock of their own: the frame's unscaled time lets one-shots end.
+    if (auto* recorder = dynamic_cast<NullAudio*>(audioOut_.get())) {
+        loop_.Add(FramePhase::EndFrame, "audio: headless sounds end",
+                  [recorder](float seconds) { recorder->Advance(seconds); });
+    }
     loop_.Add(FramePhase::EndFrame, "prefs: save on their own",
               [this, &world](float) { prefs_->Tick(world.GetTime().UnscaledGameTime()); });
 }

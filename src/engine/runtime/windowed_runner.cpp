@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -75,7 +76,10 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
         input_->SetWindowSize(size.x, size.y);
         input_->SetPixelsPerPoint(glm::vec2(size) / glm::vec2(window_.PointSize()));
         input_->OpenAccelerometer();
-        input_->SetFocusHandler([this](bool focused) { engine_.OnFocus(focused); });
+        input_->SetFocusHandler([this](bool focused) {
+            focused_ = focused;
+            engine_.OnFocus(focused);
+        });
         engine_.GetInput().SetBackend(input_.get());
     }
     engine_.Screen().SetSize(window_.Size());
@@ -135,6 +139,11 @@ void WindowedRunner::Draw() {
     window_.SwapBuffers();
 }
 
+double WindowedRunner::FrameInterval() const {
+    if (window_.Minimized() || !focused_) return 1.0 / kBackgroundFramesPerSecond;
+    return 1.0 / window_.RefreshRate();
+}
+
 void WindowedRunner::Run(std::optional<int> frames) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -144,6 +153,9 @@ void WindowedRunner::Run(std::optional<int> frames) {
         frameSeconds_ = std::chrono::duration<double>(now - last).count();
         last = now;
         engine_.Step(std::clamp(frameSeconds_, 0.0, kLongestFrame));
+        const auto due = now + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(FrameInterval()));
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
 }
 

@@ -7,6 +7,11 @@
 //   if (!window.Open({.offscreen = false}, error)) ...;   // no display: run headless instead
 //   window.Run();                                         // until the player quits
 //
+// Frames are paced: a frame that took less than the display's refresh interval waits out the
+// rest, so a driver without vsync does not spin the CPU at hundreds of frames a second (with
+// vsync the swap has already waited). While the window is minimised or has lost the focus the
+// game is paused in the background and runs at kBackgroundFramesPerSecond.
+//
 // Keys: F11 fullscreen, F12 a screenshot in the data folder, F3 the frame-time box.
 
 #include <chrono>
@@ -37,8 +42,12 @@ public:
     // hands the input to SDL (keys, mouse, touches, controllers); a scripted run keeps its own.
     bool Open(const WindowSettings& settings, bool interactive, std::string& error);
 
+    static constexpr int kBackgroundFramesPerSecond = 5;
+
     // Runs frames of real time until the player quits (or `frames` have run).
     void Run(std::optional<int> frames = std::nullopt);
+    // How long a frame should take now: the refresh interval, or the background one.
+    double FrameInterval() const;
 
     // Draws the current state and writes it to a PNG.
     bool Screenshot(const std::string& path, std::string& error) override;
@@ -57,6 +66,7 @@ private:
     FrameLoop::SystemId drawSystem_ = 0;
     bool debug_ = false;  // the F3 frame-time box
     bool screenshotRequested_ = false;
+    bool focused_ = true;  // the window has the input focus
     double frameSeconds_ = 0.0;
 };
 

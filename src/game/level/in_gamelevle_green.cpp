@@ -119,7 +119,9 @@ void InGamelevleGreen::ShowLevelNumber(std::int32_t level) {
 // ----- Every frame ------------------------------------------------------------------------------
 
 void InGamelevleGreen::Update() {
-    if (Service<engine::Input>().GetKeyDown(engine::Key::N)) AdvanceLevelCounters();
+    engine::Input& input = Service<engine::Input>();
+    if (input.GetKeyDown(engine::Key::N)) AdvanceLevelCounters();
+    if (input.GetKeyDown(engine::Key::Escape) && !leaving_) Back();
 
     SetLabelText(coinz.Get(),
                  FormatLabel(labelBuffer_, "{}", Service<engine::PrefStore>().GetInt("coins", 0)));
@@ -144,6 +146,17 @@ void InGamelevleGreen::Update() {
         SetActive(UiInGame, false);
         isGameStopped = true;
         Invoke("DelayGameCleare", kClearedDialogDelaySeconds);
+    }
+}
+
+void InGamelevleGreen::Back() {
+    const auto shown = [](const engine::Ref<engine::SceneObject>& o) {
+        return o && o->ActiveInHierarchy();
+    };
+    if (!isGameStopped) {
+        Pause_button();
+    } else if (paused_ && !shown(Dialog_Over) && !shown(Dialog_Cleared)) {
+        Resume_Pause();
     }
 }
 
@@ -189,9 +202,11 @@ void InGamelevleGreen::PauseTheRound() {
     GetWorld().GetTime().SetTimeScale(0.0f);
     admobsss = false;
     SetAllActive(PauseObjects, true);
+    paused_ = true;
 }
 
 void InGamelevleGreen::Resume_Pause() {
+    paused_ = false;
     SetActive(UiInGame, true);
     isGameStopped = false;
     GetWorld().GetTime().SetTimeScale(1.0f);

@@ -22,7 +22,9 @@
 // ad while the player is away.
 //
 // The keyboard key N skips to the next level's counters (target, level number, template, wave)
-// without any dialog or ad.
+// without any dialog or ad. Back (Escape, a phone's back button) pauses a round in play as the
+// pause button does, and resumes from the pause dialog; over the game-over and cleared dialogs it
+// does nothing.
 
 #include <cstdint>
 #include <string>
@@ -106,9 +108,12 @@ private:
     void UpdateGameOver();
     // The pause button's dialog and stopped clock, without its ad calls.
     void PauseTheRound();
+    // The Back key: pause, or resume from the pause dialog.
+    void Back();
 
     bool admobsss = false;  // the game-over ad call of this game over has been made
     bool leaving_ = false;  // a load that replaces this scene has begun
+    bool paused_ = false;   // paused, by the button, the Back key or the focus
     engine::App::FocusListenerId focusListener_ = 0;  // ours on the App while enabled
     LabelBuffer labelBuffer_{};
 };

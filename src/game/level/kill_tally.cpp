@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/one_shot.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/saturating.h"
@@ -25,6 +26,11 @@ void KillTally::OnCreatureDead(creature_ai::CreatureAI& creature, engine::SceneO
     engine::PrefStore& prefs = *store;
     // Every death pays, before anything else of the dead-state handling; not flushed here.
     prefs.SetInt("coins", engine::SaturatingAdd(prefs.GetInt("coins", 0), kCoinsPerKill));
+    // The blow, the creature's last groan and the coins it pays, all heard at once.
+    engine::World& world = object.GetWorld();
+    engine::PlayOneShot(world, "hit");
+    engine::PlayOneShot(world, "groan", {.volume = 0.7f, .pitch = 0.85f});
+    engine::PlayOneShot(world, "coin", {.volume = 0.6f});
     if (creature.GetDeathType() != creature_ai::DeathType::Ragdoll) return;
     death_counter = engine::SaturatingAdd(death_counter, 1);
     engine::Log::Info(

@@ -67,6 +67,8 @@ public:
                 int ragdollForce);
 
     int CurrentHealth() const { return currentHealth_; }
+    // The player's character it hunts, once it has found it (null before and once it is gone).
+    const engine::SceneObject* Player() const { return player_.Get(); }
     bool IsDead() const { return dead_; }
     DeathType GetDeathType() const { return deathType; }
 

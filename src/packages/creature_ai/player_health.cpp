@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/audio/one_shot.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
 
 namespace creature_ai {
 
@@ -14,11 +16,28 @@ void PlayerHealth::TakeDamage(float amount) {
     // Negative damage would heal; healing is not this call's business.
     if (IsDead() || !(amount > 0.0f)) return;
     currentHealth = std::max(0.0f, currentHealth - amount);
+    if (!biteClip.empty()) engine::PlayOneShot(GetWorld(), biteClip);
+}
+
+bool PlayerHealth::IsLow() const {
+    return !IsDead() && currentHealth < warningBelow * maxHealth;
+}
+
+void PlayerHealth::Update() {
+    if (!IsLow() || warningClip.empty()) return;
+    const engine::Time& time = GetWorld().GetTime();
+    if (time.TimeScale() <= 0.0f || time.GameTime() < nextWarning_) return;
+    nextWarning_ = time.GameTime() + std::max(0.1f, warningEvery);
+    engine::PlayOneShot(GetWorld(), warningClip, {.volume = 0.8f});
 }
 
 HS_REGISTER_TYPE(PlayerHealth) {
     type.Field("maxHealth", &PlayerHealth::maxHealth)
         .Field("currentHealth", &PlayerHealth::currentHealth)
+        .Field("biteClip", &PlayerHealth::biteClip)
+        .Field("warningClip", &PlayerHealth::warningClip)
+        .Field("warningBelow", &PlayerHealth::warningBelow)
+        .Field("warningEvery", &PlayerHealth::warningEvery)
         .Method("TakeDamage", &PlayerHealth::TakeDamage);
 }
 

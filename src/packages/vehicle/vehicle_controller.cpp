@@ -215,6 +215,7 @@ void VehicleController::ApplyTuning() {
 void VehicleController::ApplyControls(const DriveInput& input, float dt) {
     const float steer = std::clamp(input.steer, -1.0f, 1.0f);
     const float throttle = std::clamp(input.throttle, -1.0f, 1.0f);
+    throttle_ = throttle;
 
     steerAngle_ = MoveTowards(steerAngle_, steer * maxSteerAngle, steerSpeed * dt);
     const btScalar steerRadians = glm::radians(steerAngle_);

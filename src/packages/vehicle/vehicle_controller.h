@@ -95,6 +95,9 @@ public:
     float CurrentSpeed() const { return currentSpeed_; }
     // The speed along the car's forward axis in km/h: negative while it rolls backwards.
     float ForwardSpeed() const { return forwardSpeed_; }
+    // The pedal as the last fixed step applied it, -1..1 (above 0 forward): what the engine's
+    // sound pulls against.
+    float Throttle() const { return throttle_; }
     // True while the car is part of the physics world (started, enabled, with its Rigidbody).
     bool IsDriving() const;
     // Whether wheel `index` (0..3) touched the ground in the last fixed step; false when not
@@ -135,6 +138,7 @@ public:
 protected:
     float currentSpeed_ = 0.0f;
     float forwardSpeed_ = 0.0f;
+    float throttle_ = 0.0f;
 
 private:
     friend class detail::ChassisVehicle;

@@ -207,6 +207,52 @@ TEST_F(AudioSourceTest, ALoopPlaysUntilStoppedAndAOneShotEndsByItself) {
     EXPECT_EQ(null->Records().size(), count);
 }
 
+TEST_F(AudioSourceTest, ASourceThatPausesWithTheClockIsSilentWhileTimeStandsStill) {
+    AudioSource& music = Source("music", 1.0f, /*loop=*/true);
+    AudioSource& other = Source("engine", 1.0f, /*loop=*/true);
+    music.pauseWithClock = true;
+    music.Play();
+    other.Play();
+    World().GetTime().SetTimeScale(0.0f);
+    Frames(3);
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_TRUE(other.IsPlaying()) << "only sources that ask for it stop with the clock";
+    World().GetTime().SetTimeScale(1.0f);
+    Frames(1);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(null->PlayCount("music"), 2u);
+
+    // Stopped on purpose while the clock stood still, it stays stopped when time runs again.
+    World().GetTime().SetTimeScale(0.0f);
+    Frames(1);
+    music.Stop();
+    World().GetTime().SetTimeScale(1.0f);
+    Frames(3);
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(null->PlayCount("music"), 2u);
+}
+
+TEST_F(AudioSourceTest, AOneShotIsAVoiceOfItsOwnThatOutlivesItsSource) {
+    AudioSource& click = Source("click", 0.5f);
+    click.group = AudioGroup::Interface;
+    click.pitch = 1.5f;
+    click.PlayOneShot();
+    click.PlayOneShot();  // overlaps the first instead of starting it over
+    EXPECT_EQ(null->PlayingCount(), 2u);
+    EXPECT_EQ(Last().action, Action::Play);
+    EXPECT_EQ(Last().group, AudioGroup::Interface);
+    EXPECT_FLOAT_EQ(Last().volume, 0.5f);
+    EXPECT_FLOAT_EQ(Last().pitch, 1.5f);
+    EXPECT_FALSE(Last().loop);
+    EXPECT_FALSE(click.IsPlaying()) << "the source's own voice is not the one-shots'";
+
+    World().Destroy(click.GetObject());
+    Frames(1);
+    EXPECT_EQ(null->PlayingCount(), 2u) << "a button's click is heard after its scene is gone";
+    Frames(10);  // the click is 0.1 s long; the engine lets a headless run's sounds end
+    EXPECT_EQ(null->PlayingCount(), 0u);
+}
+
 TEST_F(AudioSourceTest, PlayWhilePlayingStartsOver) {
     AudioSource& groan = Source("groan");
     groan.Play();
@@ -279,7 +325,8 @@ TEST_F(AudioSourceTest, IsRegisteredWithItsFieldsAndMethods) {
                                                      {"pitch", "1"},
                                                      {"group", "effects"},
                                                      {"loop", "false"},
-                                                     {"playOnAwake", "false"}}) {
+                                                     {"playOnAwake", "false"},
+                                                     {"pauseWithClock", "false"}}) {
         const FieldInfo* field = type->FindField(f.name);
         ASSERT_NE(field, nullptr) << f.name;
         EXPECT_EQ(field->toText(&source), f.text) << f.name;
@@ -299,7 +346,7 @@ TEST_F(AudioSourceTest, IsRegisteredWithItsFieldsAndMethods) {
     const MethodInfo* setClip = type->FindMethod("SetClip");
     const MethodInfo* play = type->FindMethod("Play");
     const MethodInfo* stop = type->FindMethod("Stop");
-    ASSERT_TRUE(setClip && play && stop);
+    ASSERT_TRUE(setClip && play && stop && type->FindMethod("PlayOneShot"));
     EXPECT_EQ(setClip->arg, ArgKind::String);
     setClip->invoke(source, MethodArg{std::string("coin")});
     play->invoke(source, MethodArg{});

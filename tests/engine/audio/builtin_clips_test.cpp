@@ -23,6 +23,7 @@ const std::vector<ClipCase>& Clips() {
     static const std::vector<ClipCase> clips = {
         {"click", 0.05, 0.3, false}, {"engine", 0.3, 1.5, true}, {"groan", 0.3, 1.5, false},
         {"hit", 0.1, 0.5, false},    {"coin", 0.2, 0.6, false},  {"music", 2.0, 8.0, true},
+        {"bite", 0.1, 0.4, false},   {"alarm", 0.3, 1.0, false}, {"battle", 2.0, 8.0, true},
     };
     return clips;
 }

@@ -177,6 +177,23 @@ TEST_F(NullAudioTest, AOneShotAtAHigherPitchEndsSooner) {
     EXPECT_FALSE(audio.IsPlaying(slow));
 }
 
+TEST_F(NullAudioTest, TheRecordKeepsTheLatestEntriesAndPlayCountCountsEveryPlay) {
+    const VoiceId hum = audio.Play(Clip("engine"), {.loop = true});
+    // An hour of an engine's pitch following the car, in small.
+    for (std::size_t i = 0; i < 3 * NullAudio::kKeptRecords; ++i)
+        audio.SetPitch(hum, i % 2 == 0 ? 1.5f : 1.0f);
+    EXPECT_LE(audio.Records().size(), NullAudio::kKeptRecords);
+    EXPECT_GE(audio.Records().size(), NullAudio::kKeptRecords / 2);
+    EXPECT_EQ(audio.Records().back().action, Action::Pitch);
+    EXPECT_FLOAT_EQ(audio.Records().back().pitch, 1.0f);  // the latest change is kept
+
+    audio.Play(Clip("coin"), {});
+    audio.Play(Clip("coin"), {});
+    EXPECT_EQ(audio.PlayCount("engine"), 1u) << "its play went from the record, not the count";
+    EXPECT_EQ(audio.PlayCount("coin"), 2u);
+    EXPECT_EQ(audio.PlayCount("groan"), 0u);
+}
+
 TEST_F(NullAudioTest, AClipWithNoSoundIsRefusedAndLogged) {
     const AudioClip empty{"silence", kBuiltInSampleRate, {}};
     EXPECT_EQ(audio.Play(empty, {}), kNoVoice);

@@ -8,6 +8,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include "common/engine_fixture.h"
+#include "engine/audio/null_audio.h"
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/prefs/pref_store.h"
@@ -80,6 +81,21 @@ TEST_F(DeadStateHookTest, TwoDeathsInOneFrameCountTwiceAndPayForty) {
     EXPECT_EQ(KillTally::death_counter, 2);
     EXPECT_EQ(Coins(), 140);
     EXPECT_TRUE(engine::Log::Contains("TOTAL ZOMBIES DEATH: 2 his name :Second"));
+}
+
+TEST_F(DeadStateHookTest, EveryDeathIsHeardAsABlowAGroanAndTheCoinsItPays) {
+    auto* recorder = dynamic_cast<engine::NullAudio*>(&engine->AudioOut());
+    ASSERT_NE(recorder, nullptr);
+    StartLevel();
+    CreatureAI& a = MakeCreature("First", DeathType::Ragdoll);
+    CreatureAI& b = MakeCreature("Second", DeathType::Animation);
+    Frames(1);
+    const std::size_t groans = recorder->PlayCount("groan");
+    Kill(a);
+    Kill(b);
+    EXPECT_EQ(recorder->PlayCount("hit"), 2u);
+    EXPECT_EQ(recorder->PlayCount("coin"), 2u);
+    EXPECT_EQ(recorder->PlayCount("groan"), groans + 2);
 }
 
 TEST_F(DeadStateHookTest, KillsAtTheTopOfTheCoinsKeepTheMostTheStoreHolds) {

@@ -32,11 +32,12 @@ using Calls = std::vector<std::string>;
 class LevelControllerTest : public LevelTest {
 protected:
     float TimeScale() { return World().GetTime().TimeScale(); }
-    void PressN() {
-        engine->Scripted().KeyDown(engine::Key::N);
+    void Press(engine::Key key) {
+        engine->Scripted().KeyDown(key);
         Frames(1);
-        engine->Scripted().KeyUp(engine::Key::N);
+        engine->Scripted().KeyUp(key);
     }
+    void PressN() { Press(engine::Key::N); }
 };
 
 // ----- Level start -----------------------------------------------------------------------------
@@ -421,6 +422,40 @@ TEST_F(LevelControllerTest, LosingTheFocusWhilePlayingPausesWithoutAskingForAds)
     Controller().Pause_button();  // the button keeps its ad calls
     EXPECT_THAT(AdCalls(),
                 ElementsAre("HideAllBannerAds", "ShowAllInterstitialAds", "ShowAllBannerAds"));
+}
+
+TEST_F(LevelControllerTest, BackPausesPlayResumesFromThePauseDialogAndLeavesTheOtherDialogs) {
+    StartLevel();
+    Press(engine::Key::Escape);
+    EXPECT_TRUE(Active("PauseMenu"));
+    EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_THAT(AdCalls(), ElementsAre("ShowAllInterstitialAds", "ShowAllBannerAds"));
+    Frames(2);  // held is not pressed again
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(Active("PauseMenu"));
+    EXPECT_FALSE(InGamelevleGreen::isGameStopped);
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    // Over the game-over dialog Back does nothing: Restart and Menu are the ways on.
+    Health().currentHealth = 0.0f;
+    Frames(1);
+    AdCalls().clear();
+    Press(engine::Key::Escape);
+    Frames(1);
+    EXPECT_TRUE(Active("DialogOver"));
+    EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_THAT(AdCalls(), IsEmpty());
+
+    // Nor over the cleared dialog, nor in the wait before it opens.
+    StartLevel();
+    KillsReach(12);
+    Press(engine::Key::Escape);
+    EXPECT_FALSE(Active("PauseMenu"));
+    RunSeconds(2.1);
+    ASSERT_TRUE(Active("DialogCleared"));
+    Press(engine::Key::Escape);
+    EXPECT_TRUE(Active("DialogCleared"));
+    EXPECT_FALSE(Active("PauseMenu"));
 }
 
 TEST_F(LevelControllerTest, MenuLoadsTheShopAndLeavesTheClockAsItIs) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "engine/audio/null_audio.h"
 #include "engine/core/registry.h"
 #include "packages/creature_ai/player_health.h"
 
@@ -51,6 +52,31 @@ TEST_F(PlayerHealthTest, DamageLowersHealthButNeverBelowZero) {
         EXPECT_FLOAT_EQ(health.currentHealth, c.health) << ::testing::PrintToString(c.hits);
         EXPECT_EQ(health.IsDead(), c.dead) << ::testing::PrintToString(c.hits);
     }
+}
+
+TEST_F(PlayerHealthTest, EachBiteIsHeardAndALowHealthBeatsAWarningWhileTheGameRuns) {
+    auto* recorder = dynamic_cast<engine::NullAudio*>(&engine->AudioOut());
+    ASSERT_NE(recorder, nullptr);
+    PlayerHealth& health = MakePlayer(100.0f);
+    health.TakeDamage(40.0f);
+    health.TakeDamage(0.0f);  // no hurt, no bite
+    EXPECT_EQ(recorder->PlayCount("bite"), 1u);
+    Frames(180);
+    EXPECT_EQ(recorder->PlayCount("alarm"), 0u) << "60 of 100 is not low";
+
+    health.TakeDamage(35.0f);  // 25 left: below 30 %
+    Frames(150);               // a beat at once, then one a second
+    EXPECT_EQ(recorder->PlayCount("alarm"), 3u);
+    World().GetTime().SetTimeScale(0.0f);
+    Frames(180);
+    EXPECT_EQ(recorder->PlayCount("alarm"), 3u) << "silent while the game stands still";
+    World().GetTime().SetTimeScale(1.0f);
+    health.TakeDamage(50.0f);  // dead
+    Frames(180);
+    EXPECT_EQ(recorder->PlayCount("alarm"), 3u) << "and once the player is dead";
+    EXPECT_EQ(recorder->PlayCount("bite"), 3u);
+    health.TakeDamage(10.0f);
+    EXPECT_EQ(recorder->PlayCount("bite"), 3u) << "the dead feel no bite";
 }
 
 TEST_F(PlayerHealthTest, IsRegisteredWithItsFields) {
