@@ -9,6 +9,7 @@
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/feedback/kill_popups.h"
 #include "packages/creature_ai/creature_ai.h"
 
 namespace game {
@@ -31,6 +32,9 @@ void KillTally::OnCreatureDead(creature_ai::CreatureAI& creature, engine::SceneO
     engine::PlayOneShot(world, "hit");
     engine::PlayOneShot(world, "groan", {.volume = 0.7f, .pitch = 0.85f});
     engine::PlayOneShot(world, "coin", {.volume = 0.6f});
+    if (auto* popups = world.FindComponent<KillPopups>()) {
+        popups->Show(object.transform.Position(), kCoinsPerKill);
+    }
     if (creature.GetDeathType() != creature_ai::DeathType::Ragdoll) return;
     death_counter = engine::SaturatingAdd(death_counter, 1);
     engine::Log::Info(

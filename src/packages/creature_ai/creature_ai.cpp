@@ -9,6 +9,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
+#include "packages/creature_ai/creature_roster.h"
 #include "packages/creature_ai/navigation_world.h"
 #include "packages/creature_ai/player_health.h"
 #include "packages/creature_ai/ragdoll.h"
@@ -55,6 +56,7 @@ void CreatureAI::Awake() {
 }
 
 void CreatureAI::OnEnable() {
+    CreatureRoster::Of(GetWorld()).Add(*this);
     // The first time, Start joins: the scene's scenery is complete only by then.
     if (hasStarted_) JoinNavigation();
 }
@@ -65,10 +67,12 @@ void CreatureAI::Start() {
 }
 
 void CreatureAI::OnDisable() {
+    CreatureRoster::Of(GetWorld()).Remove(*this);
     LeaveNavigation();
 }
 
 void CreatureAI::OnDestroy() {
+    CreatureRoster::Of(GetWorld()).Remove(*this);
     LeaveNavigation();
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// A short shake of the camera, for blows the player takes. It sits on the camera's object after
+// the camera's controller, so it moves the camera once the controller has placed it for the
+// frame: the offset never builds up, and the camera is back where it belongs when the shake has
+// died away. The shake runs on unscaled time and dies out over `seconds`.
+//
+//   Service-free: world.FindComponent<game::CameraShake>()->Shake(0.3f);
+
+#include <cstdint>
+
+#include "engine/core/component.h"
+
+namespace game {
+
+class CameraShake : public engine::Component {
+public:
+    float seconds = 0.25f;  // how long a shake lasts
+    float strength = 1.0f;  // scales every shake, 0 turns them off
+
+    // Starts a shake of `metres` at most (a stronger one takes over a weaker one still going).
+    void Shake(float metres);
+    void LateUpdate() override;
+
+    // The offset's greatest length now (0 when still).
+    float Amplitude() const;
+
+private:
+    float metres_ = 0.0f;
+    float left_ = 0.0f;  // seconds of the shake still to come
+    std::uint32_t random_ = 0x2545F491u;
+};
+
+}  // namespace game

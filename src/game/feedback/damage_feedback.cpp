@@ -1,0 +1,44 @@
+#include "game/feedback/damage_feedback.h"
+
+#include <algorithm>
+
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "game/feedback/camera_shake.h"
+
+namespace game {
+
+void DamageFeedback::Start() {
+    if (engine::CanvasGroup* group = flash.Get()) group->SetAlpha(0.0f);
+}
+
+void DamageFeedback::Update() {
+    engine::World& world = GetWorld();
+    if (!health_) {
+        engine::SceneObject* player = world.FindWithTag("Player");
+        health_ = player ? player->GetComponentInChildren<creature_ai::PlayerHealth>() : nullptr;
+        if (!health_) return;
+        lastHealth_ = health_->currentHealth;
+    }
+    const float now = health_->currentHealth;
+    if (now < lastHealth_) {
+        flashLeft_ = flashSeconds;
+        if (auto* shake = world.FindComponent<CameraShake>()) shake->Shake(shakeMetres);
+    }
+    lastHealth_ = now;
+
+    engine::CanvasGroup* group = flash.Get();
+    if (!group) return;
+    if (flashLeft_ > 0.0f) flashLeft_ -= world.GetTime().UnscaledDeltaTime();
+    const float alpha = flashSeconds > 0.0f ? std::max(0.0f, flashLeft_) / flashSeconds : 0.0f;
+    if (group->alpha != alpha) group->SetAlpha(alpha);
+}
+
+HS_REGISTER_TYPE(DamageFeedback) {
+    type.Field("flash", &DamageFeedback::flash)
+        .Field("flashSeconds", &DamageFeedback::flashSeconds)
+        .Field("shakeMetres", &DamageFeedback::shakeMetres);
+}
+
+}  // namespace game

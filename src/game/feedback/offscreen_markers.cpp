@@ -1,0 +1,77 @@
+#include "game/feedback/offscreen_markers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "game/feedback/screen_point.h"
+#include "packages/creature_ai/creature_ai.h"
+#include "packages/creature_ai/creature_roster.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Vector3 kHead{0.0f, 1.7f, 0.0f};
+
+}  // namespace
+
+void OffscreenMarkers::Start() {
+    for (const engine::Transform* t = &GetTransform(); t && !canvas_; t = t->Parent()) {
+        canvas_ = t->Object().GetComponent<engine::Canvas>();
+    }
+    for (const auto& marker : markers) {
+        if (engine::RectTransform* rect = marker.Get()) {
+            rect->anchorMin = rect->anchorMax = engine::Vector2(0.0f);
+            rect->GetObject().SetActive(false);
+        }
+    }
+}
+
+engine::Vector2 OffscreenMarkers::EdgePoint(engine::Vector2 point, bool inFront,
+                                            engine::Vector2 size, float margin) {
+    const engine::Vector2 centre = size * 0.5f;
+    engine::Vector2 towards = point - centre;
+    if (!inFront) towards = -towards;  // behind the camera the picture is mirrored
+    const engine::Vector2 half = glm::max(centre - engine::Vector2(margin), engine::Vector2(1.0f));
+    const float reach = std::max(std::abs(towards.x) / half.x, std::abs(towards.y) / half.y);
+    if (!(reach > 0.0f)) return centre - engine::Vector2(0.0f, half.y);  // straight behind
+    return centre + towards / reach;
+}
+
+void OffscreenMarkers::LateUpdate() {
+    if (!canvas_ || markers.empty()) return;
+    engine::World& world = GetWorld();
+    std::size_t used = 0;
+    for (const creature_ai::CreatureAI* creature : creature_ai::CreatureRoster::Of(world).All()) {
+        if (used == markers.size()) break;
+        if (creature->IsDead()) continue;
+        // Its head, not its feet: a creature close to the camera has its feet below the
+        // picture while the player sees it plainly.
+        const ScreenPoint seen =
+            CanvasPointOf(world, *canvas_, creature->GetTransform().Position() + kHead);
+        if (!seen.valid) return;
+        const engine::Vector2 p = seen.position;
+        const bool inView = seen.inFront && p.x >= 0.0f && p.y >= 0.0f &&
+                            p.x <= seen.canvasSize.x && p.y <= seen.canvasSize.y;
+        if (inView) continue;
+        engine::RectTransform* marker = markers[used].Get();
+        if (!marker) continue;
+        ++used;
+        marker->SetAnchoredPosition(EdgePoint(p, seen.inFront, seen.canvasSize, margin));
+        marker->GetObject().SetActive(true);
+    }
+    for (std::size_t i = used; i < markers.size(); ++i) {
+        if (engine::RectTransform* marker = markers[i].Get()) marker->GetObject().SetActive(false);
+    }
+    shown_ = static_cast<int>(used);
+}
+
+HS_REGISTER_TYPE(OffscreenMarkers) {
+    type.Field("markers", &OffscreenMarkers::markers).Field("margin", &OffscreenMarkers::margin);
+}
+
+}  // namespace game

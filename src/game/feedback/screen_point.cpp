@@ -1,0 +1,29 @@
+#include "game/feedback/screen_point.h"
+
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui_render/ui_layout.h"
+
+namespace game {
+
+ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
+                          const engine::Vector3& point) {
+    ScreenPoint out;
+    const engine::Camera* camera = engine::Camera::Main(world);
+    const engine::Screen* screen = world.GetServices().Find<engine::Screen>();
+    if (!camera || !screen) return out;
+    const glm::ivec2 size = screen->Size();
+    const float scale = engine::UiLayout::CanvasScale(canvas.referenceResolution, size.x, size.y);
+    if (!(scale > 0.0f)) return out;
+    const engine::Vector3 pixel = camera->WorldToPixel(point, size);
+    out.canvasSize = engine::Vector2(size) / scale;
+    out.position = engine::Vector2(pixel.x, static_cast<float>(size.y) - pixel.y) / scale;
+    out.inFront = pixel.z > 0.0f;
+    out.valid = true;
+    return out;
+}
+
+}  // namespace game

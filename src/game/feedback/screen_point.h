@@ -1,0 +1,26 @@
+#pragma once
+// Where a point of the world stands on a canvas: the main camera's view of it, in the canvas's
+// units from its bottom-left corner (x right, y up), as an element anchored at (0, 0) is placed.
+// For the interface's pieces that follow things in the world: a "+20" where a creature died, a
+// marker at the screen's edge pointing at one out of view.
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Canvas;
+class World;
+}  // namespace engine
+
+namespace game {
+
+struct ScreenPoint {
+    engine::Vector2 position{0.0f};  // canvas units from the bottom-left corner
+    engine::Vector2 canvasSize{0.0f};
+    bool inFront = false;  // false: behind the camera (position is then mirrored)
+    bool valid = false;    // false without a main camera
+};
+
+ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
+                          const engine::Vector3& point);
+
+}  // namespace game
