@@ -16,7 +16,8 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ad_gate.h"
-#include "game/characters/example_shop_controller_state.h"
+#include "game/characters/example_shop_controller.h"
+#include "game/characters/shop_return_map.h"
 #include "game/level/kill_tally.h"
 #include "game/level/level1.h"
 #include "game/level/load_progress.h"
@@ -245,6 +246,9 @@ void InGamelevleGreen::AdvanceLevelCounters() {
 }
 
 void InGamelevleGreen::Menu() {
+    // The shop's start button brings the player back to this map.
+    GetWorld().GetServices().FindOrEmplace<ShopReturnMap>().sceneName =
+        Service<engine::SceneManager>().ActiveScene().name;
     GameBack back(GetWorld(), {LoadingObject});
     SetActive(LoadingObject, true);
     StartRoutine(AsynchronousLoad(kShopScene, std::move(back)));
