@@ -179,6 +179,66 @@ def button():
     return p
 
 
+def arrow(pointing):
+    """A white chevron pointing left (-1) or right (+1), for scroll buttons."""
+    p = Picture(64, 64)
+    s = float(pointing)
+    tip, back = 32 + 14 * s, 32 - 10 * s
+    p.paint(polygon([(back, 56), (tip, 32), (back, 8), (back - 9 * s, 8 + 5), (tip - 17 * s, 32),
+                     (back - 9 * s, 56 - 5)][::int(s)]), WHITE)
+    return p
+
+
+def lock():
+    """A white padlock."""
+    p = Picture(64, 64)
+    p.paint(band(rounded_box(32, 38, 13, 16, 13), 6), WHITE)   # the shackle
+    p.paint(rounded_box(32, 22, 20, 15, 5), WHITE)             # the body
+    return p
+
+
+# The cars of the character strip, from the side, facing right: the body in the car's own colour,
+# the cabin's glass, the wheels. (x, y) in a 160 × 100 picture, y up.
+CAR_GLASS = (0.72, 0.88, 0.98, 1.0)
+CAR_TYRE = (0.12, 0.12, 0.14, 1.0)
+CAR_HUB = (0.7, 0.7, 0.74, 1.0)
+CAR_SHADE = (0.0, 0.0, 0.0, 0.22)
+
+
+def car(colour, length, height, cabin, wheel):
+    """`length` and `height` of the body, `cabin` its (start, end, height) and `wheel` the
+    radius, all in pixels."""
+    p = Picture(160, 100)
+    left, right = 80 - length / 2, 80 + length / 2
+    bottom = 8 + wheel
+    p.paint(rounded_box(80, 6, length / 2 + 4, 3, 3), CAR_SHADE)
+    c0, c1, ch = cabin
+    p.paint(rounded_box((c0 + c1) / 2, bottom + height + ch / 2 - 6, (c1 - c0) / 2, ch / 2 + 6, 8),
+            colour)
+    p.paint(rounded_box((c0 + c1) / 2 + 2, bottom + height + ch / 2 - 3, (c1 - c0) / 2 - 7,
+                        ch / 2 - 1, 5), CAR_GLASS)
+    dark = tuple(v * 0.7 for v in colour[:3]) + (1.0,)
+    p.paint(rounded_box(80, bottom + height / 2, length / 2, height / 2, 9),
+            vertical(colour, dark, bottom, bottom + height))
+    p.paint(rounded_box(right - 6, bottom + height - 8, 4, 3, 2), (1.0, 0.95, 0.6, 1.0))
+    for cx in (left + wheel + 8, right - wheel - 8):
+        p.paint(circle(cx, 8 + wheel, wheel), CAR_TYRE)
+        p.paint(circle(cx, 8 + wheel, wheel * 0.45), CAR_HUB)
+    return p
+
+
+def car_bull():
+    return car((0.85, 0.15, 0.1, 1.0), 128, 30, (62, 108, 24), 14)
+
+
+def car_truck():
+    return car((0.15, 0.35, 0.8, 1.0), 146, 40, (92, 132, 30), 16)
+
+
+def car_buggy():
+    return car((0.95, 0.8, 0.1, 1.0), 112, 22, (58, 96, 22), 17)
+
+
 # The drawing tests' sprites: flat colours with exact edges, so a test can tell which part of a
 # sprite landed on a pixel.
 
@@ -220,6 +280,12 @@ def outputs():
         (UI_DIR, "star", star(), None),
         (UI_DIR, "panel", panel(), sidecar(16, 16, 16, 16)),
         (UI_DIR, "button", button(), sidecar(16, 16, 16, 16)),
+        (UI_DIR, "arrow_left", arrow(-1), None),
+        (UI_DIR, "arrow_right", arrow(1), None),
+        (UI_DIR, "lock", lock(), None),
+        (UI_DIR, "car_bull", car_bull(), None),
+        (UI_DIR, "car_truck", car_truck(), None),
+        (UI_DIR, "car_buggy", car_buggy(), None),
         (TEST_DIR, "quadrants", quadrants(), None),
         (TEST_DIR, "frame", frame(), sidecar(4, 4, 4, 4)),
     ]

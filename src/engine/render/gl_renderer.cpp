@@ -9,6 +9,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/gl_shader.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_mesh.h"
 
@@ -194,19 +195,20 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
         const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         const Vector3 eye = camera->GetTransform().Position();
-        const Vector3 light = glm::length(lighting_.direction) > 1e-6f
-                                  ? glm::normalize(lighting_.direction)
+        const Lighting lighting = Light::LightingOf(world, lighting_);
+        const Vector3 light = glm::length(lighting.direction) > 1e-6f
+                                  ? glm::normalize(lighting.direction)
                                   : Vector3(0.0f, -1.0f, 0.0f);
         glUseProgram(program_);
         glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(cameraPosition_, 1, glm::value_ptr(eye));
         glUniform3fv(lightDirection_, 1, glm::value_ptr(light));
-        glUniform3f(lightColor_, lighting_.lightColor.r, lighting_.lightColor.g,
-                    lighting_.lightColor.b);
-        glUniform3f(ambientColor_, lighting_.ambientColor.r, lighting_.ambientColor.g,
-                    lighting_.ambientColor.b);
+        glUniform3f(lightColor_, lighting.lightColor.r, lighting.lightColor.g,
+                    lighting.lightColor.b);
+        glUniform3f(ambientColor_, lighting.ambientColor.r, lighting.ambientColor.g,
+                    lighting.ambientColor.b);
         glUniform3f(fogColor_, background.r, background.g, background.b);
-        glUniform2f(fogRange_, lighting_.fogStart, lighting_.fogEnd);
+        glUniform2f(fogRange_, lighting.fogStart, lighting.fogEnd);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);

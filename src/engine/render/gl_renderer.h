@@ -6,7 +6,8 @@
 //   [x] Render: clears to the main camera's background colour (kNoCameraColor without one) and
 //       draws every enabled MeshRenderer on an active object with the camera's perspective
 //   [x] the five generated primitive meshes (primitive_mesh.h), uploaded once
-//   [x] one directional light plus ambient, lit per fragment; linear fog to the background colour
+//   [x] one directional light plus ambient, lit per fragment (the scene's Light when it has one);
+//       linear fog to the background colour
 //   [x] opaque objects first, one instanced draw call per mesh kind (model matrix and colour per
 //       instance, from one streamed buffer); then blended ones (alpha < 1) back to front, runs of
 //       one mesh kind sharing a draw, depth tested but not written

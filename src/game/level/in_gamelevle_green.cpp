@@ -17,7 +17,8 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
 #include "game/ads/ad_gate.h"
-#include "game/characters/example_shop_controller_state.h"
+#include "game/characters/example_shop_controller.h"
+#include "game/characters/shop_return_map.h"
 #include "game/level/kill_tally.h"
 #include "game/level/level1.h"
 #include "game/level/load_progress.h"
@@ -273,6 +274,9 @@ void InGamelevleGreen::AdvanceLevelCounters() {
 }
 
 void InGamelevleGreen::Menu() {
+    // The shop's start button brings the player back to this map.
+    GetWorld().GetServices().FindOrEmplace<ShopReturnMap>().sceneName =
+        Service<engine::SceneManager>().ActiveScene().name;
     GameBack back(GetWorld(), {LoadingObject}, [this] { leaving_ = false; });
     leaving_ = true;
     SetActive(LoadingObject, true);

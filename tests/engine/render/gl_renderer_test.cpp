@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/light.h"
 #include "render_fixture.h"
 
 namespace test {
@@ -107,6 +108,23 @@ TEST_F(RenderGlTest, FacesAreLitByTheirAngleToTheLightPlusAmbient) {
         cube.GetTransform().SetEulerAngles({0, c.yaw, 0});
         EXPECT_TRUE(ColorNear(Draw().Pixel(160, 120), {c.wanted, 0, 0, 1}, 4.0f / 255.0f));
     }
+}
+
+TEST_F(RenderGlTest, AScenesLightTakesTheRenderersSunAndFillWhileItIsEnabled) {
+    renderer->SetLighting(HeadOnLighting());  // straight onto the face: full red
+    scene->AddCamera({0, 0, 0}, {0, 0, 1}, kBlue);
+    scene->AddMesh("cube", {0, 0, 5}, kOne, kRed);
+    engine::SceneObject& sun = scene->World().CreateObject("Sun", 0);
+    sun.transform.SetEulerAngles({90, 0, 0});  // shining straight down: it grazes the face
+    engine::Light& light = sun.AddComponent<engine::Light>();
+    light.ambientColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    EXPECT_TRUE(ColorNear(Draw().Pixel(160, 120), {0.5f, 0, 0, 1}, 4.0f / 255.0f));
+    sun.transform.SetEulerAngles({0, 0, 0});  // onto the face, in its own colour
+    light.color = {0.25f, 0.25f, 0.25f, 1.0f};
+    light.ambientColor = {0, 0, 0, 1};
+    EXPECT_TRUE(ColorNear(Draw().Pixel(160, 120), {0.25f, 0, 0, 1}, 4.0f / 255.0f));
+    light.SetEnabled(false);
+    EXPECT_TRUE(ColorNear(Draw().Pixel(160, 120), kRed, 4.0f / 255.0f));
 }
 
 TEST_F(RenderGlTest, HalfTransparentCubeBlendsOverAnOpaqueOne) {

@@ -14,7 +14,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
-#include "game/characters/example_shop_controller_state.h"
+#include "game/characters/example_shop_controller.h"
 #include "game/level/kill_tally.h"
 #include "game/support/level_scene.h"
 

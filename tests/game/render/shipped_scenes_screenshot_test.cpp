@@ -76,7 +76,8 @@ TEST_P(ShippedScenesTest, DrawsAPictureWithTheInterfaceInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScenesTest,
-                         ::testing::Values("DemoStart", "DemoBack", "Level Dry", "Level Snow"),
+                         ::testing::Values("DemoStart", "DemoBack", "Level Dry", "Level Snow",
+                                           "CharacterSelectionTestStore 1", "SELECTION SCENE"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name) {
