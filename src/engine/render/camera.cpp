@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -33,7 +34,14 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
     const float nearPlane = std::max(nearClip, 1e-4f);
     const float farPlane = std::max(farClip, nearPlane * 1.001f);
-    return glm::perspective(glm::radians(fov), std::max(aspect, 1e-4f), nearPlane, farPlane);
+    const float wide = std::max(aspect, 1e-4f);
+    float vertical = glm::radians(fov);
+    if (wide < 1.0f) {
+        // Taller than wide: the horizontal angle stays what a square screen would have.
+        vertical =
+            std::min(2.0f * std::atan(std::tan(vertical / 2.0f) / wide), glm::radians(170.0f));
+    }
+    return glm::perspective(vertical, wide, nearPlane, farPlane);
 }
 
 Vector3 Camera::WorldToPixel(const Vector3& world, const glm::ivec2& size) const {

@@ -12,7 +12,10 @@ class World;
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    // Vertical, degrees, on a screen at least as wide as it is high. On a taller one (a portrait
+    // window) the view keeps the width a square screen would show and grows in height, so the
+    // road ahead does not shrink to a slit.
+    float fieldOfView = 60.0f;
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     Color backgroundColor{0.45f, 0.62f, 0.85f, 1.0f};  // the sky

@@ -78,6 +78,8 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
 }
 
 bool Window::CreateSdlWindow(int width, int height, std::string& error) {
+    // The game is played with the phone held flat: a phone keeps it landscape either way round.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings_.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
