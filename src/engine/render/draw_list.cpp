@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
 
 namespace engine {
 
@@ -16,25 +19,40 @@ void DrawList::Clear() {
     perKind_.fill(0);
 }
 
-void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
+void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
+                     const std::vector<ParticleEmitter*>& emitters) {
     Clear();
     const Transform& eye = camera.GetTransform();
     const Vector3 eyePosition = eye.Position();
     const Vector3 eyeForward = eye.Forward();
 
     std::array<std::size_t, kMeshKindCount> opaquePerKind{};
-    for (const MeshRenderer* renderer : renderers) {
-        const std::optional<MeshKind> kind = renderer->Kind();
-        if (!kind) continue;
+    const auto add = [&](MeshKind kind, const glm::mat4& model, const Color& colour) {
         const std::size_t index = items_.size();
-        items_.push_back({*kind, {renderer->GetTransform().LocalToWorldMatrix(), renderer->color}});
-        ++perKind_[Index(*kind)];
-        if (renderer->IsBlended()) {
-            const Vector3 centre(items_.back().data.model[3]);
+        items_.push_back({kind, {model, colour}});
+        ++perKind_[Index(kind)];
+        if (colour.a < 1.0f) {
+            const Vector3 centre(model[3]);
             blended_.push_back({glm::dot(centre - eyePosition, eyeForward), index});
         } else {
             opaque_.push_back(index);
-            ++opaquePerKind[Index(*kind)];
+            ++opaquePerKind[Index(kind)];
+        }
+    };
+    for (const MeshRenderer* renderer : renderers) {
+        const std::optional<MeshKind> kind = renderer->Kind();
+        if (!kind) continue;
+        add(*kind, renderer->GetTransform().LocalToWorldMatrix(), renderer->color);
+    }
+    for (const ParticleEmitter* emitter : emitters) {
+        const std::optional<MeshKind> kind = emitter->Kind();
+        if (!kind) continue;
+        for (const ParticleEmitter::Particle& p : emitter->Particles()) {
+            const float size = emitter->SizeOf(p);
+            if (!(size > 0.0f)) continue;
+            const glm::mat4 model =
+                glm::scale(glm::translate(glm::mat4(1.0f), p.position), Vector3(size));
+            add(*kind, model, emitter->ColourOf(p));
         }
     }
 

@@ -23,6 +23,7 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+class ParticleEmitter;
 
 // One object as the vertex shader reads it: four matrix columns, then the colour.
 struct InstanceData {
@@ -41,8 +42,10 @@ struct DrawBatch {
 
 class DrawList {
 public:
-    // Everything `renderers` draws, seen from `camera`; replaces the last frame's list.
-    void Build(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    // Everything `renderers` draws and every live particle of `emitters`, seen from `camera`;
+    // replaces the last frame's list.
+    void Build(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
+               const std::vector<ParticleEmitter*>& emitters = {});
     void Clear();
 
     const std::vector<InstanceData>& Instances() const { return instances_; }

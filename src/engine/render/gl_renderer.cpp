@@ -11,6 +11,7 @@
 #include "engine/render/gl_shader.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/primitive_mesh.h"
 
 namespace engine {
@@ -185,7 +186,7 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         return;
     }
 
-    list_.Build(*camera, MeshRenderer::Enabled(world));
+    list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world));
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
     stats_.blendedObjects = static_cast<int>(list_.BlendedCount());

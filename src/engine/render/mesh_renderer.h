@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/math.h"
 #include "engine/render/mesh_kind.h"
 
@@ -38,14 +39,11 @@ public:
     // has to search the world for them.
     static const std::vector<MeshRenderer*>& Enabled(const World& world);
 
-    ~MeshRenderer() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-    std::size_t enabledIndex_ = kNotListed;
-    std::vector<MeshRenderer*>* list_ = nullptr;  // the world's list it is in
+    EnabledList<MeshRenderer>::Entry listed_;
     // The last name Kind() resolved, so that a frame compares rather than looks up.
     mutable std::string resolvedName_;
     mutable std::optional<MeshKind> resolvedKind_;

@@ -38,6 +38,10 @@ std::size_t KillPopups::Showing() const {
 
 void KillPopups::Show(const engine::Vector3& where, int coins) {
     swellLeft_ = kSwellSeconds;
+    if (engine::ParticleEmitter* bits = burst.Get()) {
+        bits->GetTransform().SetPosition(where + engine::Vector3(0.0f, 1.0f, 0.0f));
+        bits->Burst(burstCount);
+    }
     if (popups.empty() || !canvas_) return;
     const ScreenPoint point = CanvasPointOf(GetWorld(), *canvas_, where + engine::Vector3(0, 1, 0));
     if (!point.valid || !point.inFront) return;
@@ -87,7 +91,9 @@ HS_REGISTER_TYPE(KillPopups) {
         .Field("coinLabel", &KillPopups::coinLabel)
         .Field("seconds", &KillPopups::seconds)
         .Field("rise", &KillPopups::rise)
-        .Field("coinSwell", &KillPopups::coinSwell);
+        .Field("coinSwell", &KillPopups::coinSwell)
+        .Field("burst", &KillPopups::burst)
+        .Field("burstCount", &KillPopups::burstCount);
 }
 
 }  // namespace game

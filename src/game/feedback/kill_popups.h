@@ -1,19 +1,21 @@
 #pragma once
-// What the player sees of a kill: a "+20" rises from where the creature died and fades, and the
-// coin counter swells for a moment as the coins land. The labels in `popups` take turns (the
-// oldest is reused when all are up), each placed on the canvas where the main camera sees the
-// kill; they run on unscaled time. The level's kill hook calls Show.
+// What the player sees of a kill: a burst of bits flies from where the creature died, a "+20"
+// rises from there and fades, and the coin counter swells for a moment as the coins land. The
+// labels in `popups` take turns (the oldest is reused when all are up), each placed on the canvas
+// where the main camera sees the kill; they run on unscaled time. The level's kill hook calls Show.
 //
 //   {"type": "KillPopups", "fields": {"popups": [{"ref": "popup-0", "component": "Text"}, ...],
 //                                      "coinLabel": {"ref": "coins", "component":
 //                                      "RectTransform"}}}
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/level/label_text.h"
@@ -28,6 +30,8 @@ class KillPopups : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Text>> popups;
     engine::Ref<engine::RectTransform> coinLabel;
+    engine::Ref<engine::ParticleEmitter> burst;  // bits flung from the kill, if the map has it
+    std::int32_t burstCount = 16;
     float seconds = 0.9f;     // how long a "+20" is up
     float rise = 140.0f;      // canvas units it climbs meanwhile
     float coinSwell = 1.35f;  // the coin counter's scale at the moment of a kill
