@@ -402,6 +402,41 @@ TEST(ScriptErrorTest, FormatOfAParseErrorPointsAtTheToken) {
               "    expect log == x");
 }
 
+// Lines of hundreds of kilobytes: the place is still found to the character, and the message
+// and the line under it quote a bounded part of the line around it, never the whole line.
+TEST(ScriptErrorTest, ALongLineIsQuotedByAnExcerptAroundThePlace) {
+    const std::string filler(200000, 'x');
+    struct Case {
+        std::string line;
+        int column;
+        const char* near;  // what the excerpt must show of the place
+    };
+    const Case cases[] = {
+        {"load " + filler + " extra", 5 + 200000 + 2, "extra"},
+        {"load " + filler + " \"open", 5 + 200000 + 2, "\"open"},
+        {filler, 1, "xxx"},
+        {"frames 1 " + filler, 10, "frames 1 xxx"},
+    };
+    constexpr std::size_t kBounded = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        ScriptError error;
+        ASSERT_FALSE(ParseScript("frames 1\n" + c.line + "\n", "long.script", error));
+        EXPECT_EQ(error.line, 2);
+        EXPECT_EQ(error.column, c.column);
+        EXPECT_LT(error.message.size(), kBounded) << error.message.substr(0, kBounded);
+        const std::string shown = error.Format();
+        EXPECT_LT(shown.size(), kBounded) << shown.substr(0, kBounded);
+        const std::string quoted = shown.substr(shown.find('\n'));
+        EXPECT_NE(quoted.find(c.near), std::string::npos) << shown;
+    }
+    // A long word is quoted by its start, with its length.
+    ScriptError error;
+    ASSERT_FALSE(ParseScript(filler, "long.script", error));
+    EXPECT_NE(error.message.find("unknown command \"xxxx"), std::string::npos) << error.message;
+    EXPECT_NE(error.message.find("\"... (200000 bytes)"), std::string::npos) << error.message;
+}
+
 class LoadScriptTest : public testing::Test {
 protected:
     void SetUp() override {
