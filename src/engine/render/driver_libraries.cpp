@@ -14,6 +14,14 @@
 #endif
 #endif
 
+#if defined(HS_LEAK_CHECKED)
+// SDL's X11 driver starts D-Bus (screen saver inhibition, input methods), and libdbus keeps a
+// buffer for the life of the process that LeakSanitizer reports at exit. It is not the game's.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace engine {
 
 void KeepDriverLibrariesLoaded() {

@@ -8,7 +8,9 @@
 //
 //   KeepDriverLibrariesLoaded();   // once a GL context is made (the window does it)
 //
-// Without LeakSanitizer it does nothing: a game's libraries may go as SDL likes.
+// Without LeakSanitizer it does nothing: a game's libraries may go as SDL likes. With it, the
+// program also carries LeakSanitizer's one suppression for windowed runs: libdbus's buffer, kept
+// for the life of the process by SDL's X11 driver. Every other leak is reported.
 
 namespace engine {
 
