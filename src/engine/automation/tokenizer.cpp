@@ -41,10 +41,11 @@ bool IsSpace(char c) {
 }
 
 std::string Quoted(std::string_view text) {
-    const std::string shown = Shorten(text, kQuotedBytes);
-    const bool cut = shown.size() != text.size();
+    const bool cut = text.size() > kQuotedBytes;
+    std::string shown = cut ? Shorten(text, kQuotedBytes) : std::string(text);
+    if (cut) shown.resize(shown.size() - 3);  // Shorten's "...": the length below says it
     std::string out = "\"";
-    for (char c : cut ? std::string_view(shown).substr(0, shown.size() - 3) : text) {
+    for (char c : shown) {
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
@@ -54,6 +55,7 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string LineExcerpt(std::string_view line, int column) {
+    // The byte where character `column` starts.
     std::size_t offset = 0;
     for (int seen = 1; column > 1 && offset < line.size(); ++offset) {
         if (!IsContinuation(line[offset]) && seen++ == column) break;

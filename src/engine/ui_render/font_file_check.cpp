@@ -32,6 +32,15 @@ public:
                static_cast<std::uint32_t>(data_[at + 1]) << 16 |
                static_cast<std::uint32_t>(data_[at + 2]) << 8 | data_[at + 3];
     }
+    // A table's tag for messages: its four characters, with '?' for any that is not printable.
+    std::string TagText(std::size_t at) const {
+        std::string tag;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const unsigned char c = data_[at + i];
+            tag += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+        }
+        return tag;
+    }
     bool TagIs(std::size_t at, std::string_view tag) const {
         return Holds(at, 4) &&
                std::string_view(reinterpret_cast<const char*>(&data_[at]), 4) == tag;
@@ -61,9 +70,10 @@ bool ReadDirectory(const Reader& r, std::size_t face, Tables& tables, std::strin
         const std::size_t record = face + 12 + i * 16;
         const Range range{r.U32(record + 8), r.U32(record + 12)};
         if (!r.Holds(range.offset, range.length)) {
-            return Fail(error, fmt::format("table {} of {} ({} bytes at {}) runs past the end of "
-                                           "the {}-byte file",
-                                           i + 1, count, range.length, range.offset, r.Size()));
+            return Fail(error,
+                        fmt::format("the {} table ({} bytes at {}) runs past the end of "
+                                    "the {}-byte file",
+                                    r.TagText(record), range.length, range.offset, r.Size()));
         }
         const std::pair<const char*, std::optional<Range>*> known[] = {
             {"head", &tables.head}, {"hhea", &tables.hhea}, {"hmtx", &tables.hmtx},
