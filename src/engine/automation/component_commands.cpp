@@ -81,11 +81,20 @@ public:
         if (member_.element) {
             return error = std::string("set takes a whole field, not one element"), false;
         }
-        if (type->FindStatic(member_.name)) return true;
-        if (type->IsComponent() && type->FindField(member_.name)) return true;
-        return error = fmt::format("{} has no field or process-wide value \"{}\"", type->name,
-                                   member_.name),
-               false;
+        bool formOk = true;
+        if (const StaticInfo* s = type->FindStatic(member_.name)) {
+            formOk = s->checkText(value_, error);
+        } else if (const FieldInfo* f =
+                       type->IsComponent() ? type->FindField(member_.name) : nullptr) {
+            formOk = f->checkText(value_, error);
+        } else {
+            return error = fmt::format("{} has no field or process-wide value \"{}\"", type->name,
+                                       member_.name),
+                   false;
+        }
+        // The same words as when the line runs, so a script reads one message either way.
+        if (!formOk) error = fmt::format("set {}.{}: {}", type->name, member_.name, error);
+        return formOk;
     }
 
     bool Run(ScriptContext& context, std::string& error) const override {

@@ -42,7 +42,7 @@ std::string ScriptError::Format() const {
     std::string out = file + ":" + std::to_string(line);
     if (column != 0) out += ":" + std::to_string(column);
     out += ": " + message;
-    if (!lineText.empty()) out += "\n    " + lineText;
+    if (!lineText.empty()) out += "\n    " + LineExcerpt(lineText, column);
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/automation/tokenizer.h"
 #include "engine/ui_render/interface.h"
 
 namespace engine::automation {
@@ -32,7 +33,7 @@ int ScriptRunner::Run(const Script& script) {
         // The headline goes with the place; any further lines of the report follow the line.
         const std::size_t newline = error.find('\n');
         out << fmt::format("{}:{}: {}\n    {}\n", script.file, line.line, error.substr(0, newline),
-                           line.lineText);
+                           LineExcerpt(line.lineText, 0));
         if (newline != std::string::npos) out << error.substr(newline + 1) << "\n";
         return 1;
     }

@@ -3,6 +3,7 @@
 // `seconds` runs as many whole frames of the frame time as cover S unscaled seconds.
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include <fmt/format.h>
@@ -30,8 +31,16 @@ private:
 class SecondsCommand : public ScriptCommand {
 public:
     explicit SecondsCommand(double seconds) : seconds_(seconds) {}
-    bool Run(ScriptContext& context, std::string&) const override {
-        context.RunFrames(std::lround(std::ceil(seconds_ / context.Host().FrameTime() - 1e-9)));
+    bool Run(ScriptContext& context, std::string& error) const override {
+        const double frameTime = context.Host().FrameTime();
+        const double frames = std::ceil(seconds_ / frameTime - 1e-9);
+        // A frame time set very small can still make a week too many frames to count.
+        if (!(frames <= static_cast<double>(std::numeric_limits<int>::max()))) {
+            error = fmt::format("seconds {}: at a frame time of {} s that is more than {} frames",
+                                seconds_, frameTime, std::numeric_limits<int>::max());
+            return false;
+        }
+        context.RunFrames(static_cast<int>(frames));
         return true;
     }
     std::string Describe() const override { return "seconds " + fmt::format("{}", seconds_); }
@@ -59,10 +68,14 @@ std::unique_ptr<ScriptCommand> ParseFrames(Arguments& args) {
     return std::make_unique<FramesCommand>(count);
 }
 
+// Longer than any soak; beyond it a number is a typing slip (1e300) that would run nothing.
+constexpr double kLongestSeconds = 7 * 24 * 3600;
+
 std::unique_ptr<ScriptCommand> ParseSeconds(Arguments& args) {
     double seconds = 0;
     if (!args.TakeReal(
-            "a number of seconds >= 0", [](double v) { return v >= 0; }, seconds) ||
+            "a number of seconds from 0 to 604800 (a week)",
+            [](double v) { return v >= 0 && v <= kLongestSeconds; }, seconds) ||
         !args.Finish()) {
         return nullptr;
     }

@@ -1,16 +1,38 @@
 #include "engine/automation/tokenizer.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/text_excerpt.h"
+
 namespace engine::automation {
 namespace {
 
-// The column of byte `offset` of `line`.
-int ColumnAt(std::string_view line, std::size_t offset) {
-    int column = 1;
-    for (std::size_t i = 0; i < offset && i < line.size(); ++i) {
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-    }
-    return column;
+// Quoted words and quoted lines in messages are cut to this many bytes.
+constexpr std::size_t kQuotedBytes = 60;
+constexpr std::size_t kExcerptBytes = 100;
+
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
+
+// The columns of byte offsets asked for in increasing order. Each counts only the bytes since
+// the one before, so a line is read once however many words it has.
+class ColumnCounter {
+public:
+    explicit ColumnCounter(std::string_view line) : line_(line) {}
+
+    int At(std::size_t offset) {
+        for (; offset_ < offset && offset_ < line_.size(); ++offset_) {
+            if (!IsContinuation(line_[offset_])) ++column_;
+        }
+        return column_;
+    }
+
+private:
+    std::string_view line_;
+    std::size_t offset_ = 0;
+    int column_ = 1;
+};
 
 }  // namespace
 
@@ -19,18 +41,32 @@ bool IsSpace(char c) {
 }
 
 std::string Quoted(std::string_view text) {
+    const bool cut = text.size() > kQuotedBytes;
+    std::string shown = cut ? Shorten(text, kQuotedBytes) : std::string(text);
+    if (cut) shown.resize(shown.size() - 3);  // Shorten's "...": the length below says it
     std::string out = "\"";
-    for (char c : text) {
+    for (char c : shown) {
         if (c == '"' || c == '\\') out += '\\';
         out += c;
     }
     out += '"';
+    if (cut) out += fmt::format("... ({} bytes)", text.size());
     return out;
 }
 
+std::string LineExcerpt(std::string_view line, int column) {
+    // The byte where character `column` starts.
+    std::size_t offset = 0;
+    for (int seen = 1; column > 1 && offset < line.size(); ++offset) {
+        if (!IsContinuation(line[offset]) && seen++ == column) break;
+    }
+    return ExcerptAround(line, offset, kExcerptBytes);
+}
+
 bool Tokenize(std::string_view line, std::vector<Token>& tokens, int& endColumn, Problem& problem) {
-    auto fail = [&](std::size_t at, const char* message) {
-        problem = {ColumnAt(line, at), message};
+    ColumnCounter columns(line);
+    auto fail = [&](int column, const char* message) {
+        problem = {column, message};
         return false;
     };
     std::size_t i = 0;
@@ -39,13 +75,13 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens, int& endColumn,
         while (i < n && IsSpace(line[i]))
             ++i;
         if (i == n || line[i] == '#') {
-            endColumn = ColumnAt(line, i);
+            endColumn = columns.At(i);
             return true;
         }
         Token token;
-        token.column = ColumnAt(line, i);
+        token.column = columns.At(i);
         if (line[i] == '"') {
-            const std::size_t open = i++;
+            ++i;
             bool closed = false;
             while (i < n) {
                 const char c = line[i];
@@ -61,16 +97,17 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens, int& endColumn,
                     ++i;
                 }
             }
-            if (!closed) return fail(open, "unterminated quote");
+            if (!closed) return fail(token.column, "unterminated quote");
             if (i < n && !IsSpace(line[i])) {
-                return fail(i, "expected a space after the closing quote");
+                return fail(columns.At(i), "expected a space after the closing quote");
             }
         } else {
             while (i < n && !IsSpace(line[i])) {
                 // A quote inside a word would be silently kept as text; quoting must cover the
                 // whole argument.
                 if (line[i] == '"') {
-                    return fail(i, "a quote must start an argument; quote the whole argument");
+                    return fail(columns.At(i),
+                                "a quote must start an argument; quote the whole argument");
                 }
                 token.text += line[i++];
             }

@@ -37,6 +37,11 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens, int& endColumn,
 bool IsSpace(char c);
 
 // `text` the way a script would have to write it, for messages: "Canvas/Pause Button", "".
+// A long text is cut: its start in quotes, then "... (N bytes)".
 std::string Quoted(std::string_view text);
+
+// The part of a script line around `column` (the whole line when it is short), for the line a
+// message quotes under its headline.
+std::string LineExcerpt(std::string_view line, int column);
 
 }  // namespace engine::automation

@@ -13,7 +13,7 @@ bool IsNameChar(char c) {
 }  // namespace
 
 bool IsAssetName(std::string_view name) {
-    if (name.empty()) return false;
+    if (name.empty() || name.size() > kLongestAssetName) return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t slash = std::min(name.find('/', start), name.size());

@@ -1,5 +1,8 @@
 #include "engine/core/field_codec.h"
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/load_context.h"
@@ -26,7 +29,11 @@ bool ReadInt32(const Json& j, std::int32_t& out, std::string& error) {
 
 bool ReadFloat(const Json& j, float& out, std::string& error) {
     if (!j.is_number()) return error = "expected a number, got " + JsonKind(j), false;
-    out = j.get<float>();
+    const double value = j.get<double>();
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+        return error = "expected a number within a float's range, got " + j.dump(), false;
+    }
+    out = static_cast<float>(value);
     return true;
 }
 
@@ -43,7 +50,7 @@ bool ReadFloats(const Json& j, float* out, int count, std::string& error) {
     for (int i = 0; i < count; ++i) {
         const Json& e = j[static_cast<std::size_t>(i)];
         if (!e.is_number()) return error = "expected numbers in the array", false;
-        out[i] = e.get<float>();
+        if (!ReadFloat(e, out[i], error)) return false;
     }
     return true;
 }

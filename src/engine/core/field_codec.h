@@ -58,6 +58,7 @@ std::string_view TypeNameOf(const TypeInfo* type);
 bool IsNull(const Json& j);
 bool ReadBool(const Json& j, bool& out, std::string& error);
 bool ReadInt32(const Json& j, std::int32_t& out, std::string& error);
+// A number a float can hold: one beyond its range (1e39) is refused rather than read as infinity.
 bool ReadFloat(const Json& j, float& out, std::string& error);
 bool ReadString(const Json& j, std::string& out, std::string& error);
 // An array of exactly `count` numbers.

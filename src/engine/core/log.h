@@ -9,6 +9,7 @@
 // Every function is safe to call from any thread (scene files are parsed off the main thread).
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,7 +33,10 @@ public:
     // Silences the console entirely (tests use this); the file and memory tail go on.
     static void SetConsoleEnabled(bool enabled);
     // Appends every later line to this file; an empty path closes it. Returns false, and logs
-    // why, when the file cannot be opened.
+    // why, when the file cannot be opened. The file is kept under kFileRotateBytes: once it has
+    // reached that size (found when it is opened, or passed by a line) it becomes FILE.1, which
+    // replaces the one before, and a new FILE begins. So the log holds the recent runs, and at
+    // most about twice that size on disk.
     static bool SetFile(const std::filesystem::path& path);
 
     // The most recent lines (message text only, oldest first), at most `count` of them.
@@ -46,6 +50,7 @@ public:
 
     // How many lines the memory tail keeps before it drops the oldest.
     static constexpr std::size_t kRetainedLines = 20000;
+    static constexpr std::uintmax_t kFileRotateBytes = 4u << 20;
 };
 
 const char* ToString(LogLevel level);

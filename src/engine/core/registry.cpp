@@ -156,7 +156,12 @@ bool MethodArgFromJson(ArgKind kind, const Json& j, MethodArg& out, std::string&
             if (j.is_boolean()) return out = j.get<bool>(), true;
             break;
         case ArgKind::Float:
-            if (j.is_number()) return out = j.get<float>(), true;
+            if (j.is_number()) {
+                float value = 0.0f;
+                if (!detail::ReadFloat(j, value, error)) return false;
+                out = value;
+                return true;
+            }
             break;
         case ArgKind::String:
             if (j.is_string()) return out = j.get<std::string>(), true;

@@ -50,6 +50,10 @@ struct FieldInfo {
         fromJson;
     std::function<std::string(const void* target)> toText;
     std::function<bool(void* target, std::string_view text, std::string& error)> fromText;
+    // Whether `text` has the field's form, with no component at hand (a script's lines are
+    // checked before the run): false with `error` for what fromText would refuse whatever the
+    // scene; references pass, their objects are found only when the line runs.
+    std::function<bool(std::string_view text, std::string& error)> checkText;
     // For arrays: the number of elements and one element as text. Empty for other fields.
     std::function<std::size_t(const void* target)> size;
     std::function<std::string(const void* target, std::size_t index)> elementText;
@@ -72,6 +76,8 @@ struct StaticInfo {
     bool perWorld = false;
     std::function<std::string(World& world)> toText;
     std::function<bool(World& world, std::string_view text, std::string& error)> fromText;
+    // As FieldInfo::checkText: the value's form, before any world runs.
+    std::function<bool(std::string_view text, std::string& error)> checkText;
     // Back to the value it had when the program started; nothing for a per-world value, which
     // starts afresh with every world.
     std::function<void()> reset;
@@ -169,6 +175,25 @@ constexpr ArgKind ArgKindOf() {
 
 void ReportArgumentMismatch(const Component& target, ArgKind wanted);
 
+// Values that name objects (references, and arrays of them): their text can only be read once
+// the objects exist.
+template <class V>
+struct NamesObjects : std::false_type {};
+template <class O>
+struct NamesObjects<Ref<O>> : std::true_type {};
+template <class E>
+struct NamesObjects<std::vector<E>> : NamesObjects<E> {};
+
+template <class V>
+bool CheckText(std::string_view text, std::string& error) {
+    if constexpr (NamesObjects<V>::value) {
+        return true;
+    } else {
+        V scratch{};
+        return FieldCodec<V>::FromText(scratch, text, error);
+    }
+}
+
 }  // namespace detail
 
 template <class T>
@@ -204,6 +229,7 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, V T::*member) {
     f.fromText = [member](void* target, std::string_view text, std::string& error) {
         return Codec::FromText(static_cast<T*>(target)->*member, text, error);
     };
+    f.checkText = &detail::CheckText<V>;
     if constexpr (requires(V v) {
                       v.size();
                       v[0];
@@ -282,6 +308,7 @@ TypeBuilder<T>& TypeBuilder<T>::Static(std::string name, V* value) {
     s.fromText = [value](World&, std::string_view text, std::string& error) {
         return Codec::FromText(*value, text, error);
     };
+    s.checkText = &detail::CheckText<V>;
     s.reset = [value, initial = *value] { *value = initial; };
     info_.statics.push_back(std::move(s));
     return *this;
@@ -304,6 +331,7 @@ TypeBuilder<T>& TypeBuilder<T>::WorldValue(std::string name, V (*get)(const Worl
         error = "the value was refused (see the log)";
         return false;
     };
+    s.checkText = &detail::CheckText<V>;
     s.reset = [] {};
     info_.statics.push_back(std::move(s));
     return *this;

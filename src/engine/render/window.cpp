@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/render/driver_libraries.h"
 #include "engine/render/gl.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ bool Window::Open(const WindowSettings& settings, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    KeepDriverLibrariesLoaded();
     SetVsync(settings_.vsync);
     lastSwap_ = std::chrono::steady_clock::now();
     frameSeconds_ = 0.0;

@@ -8,10 +8,29 @@
 #include <fmt/format.h>
 
 #include "engine/core/asset_name.h"
+#include "engine/core/json_text.h"
 #include "engine/core/object_template.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/scene/scene_file.h"
 
 namespace engine {
+
+namespace {
+
+constexpr std::size_t kQuotedBytes = 80;
+
+// A build entry's file is read from the assets folder and nowhere else: a relative path that
+// never climbs out of it, whatever the data says.
+bool IsInsideFolder(const std::string& file) {
+    const std::filesystem::path path(file);
+    if (file.empty() || path.has_root_path()) return false;
+    for (const auto& part : path) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 AssetStore::AssetStore(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -28,13 +47,7 @@ bool AssetStore::LoadBuildList(std::string& error) {
     buffer << in.rdbuf();
     const std::string text = buffer.str();
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = fmt::format("{}: {}: malformed JSON", path.string(),
-                            DescribeOffset(text, e.byte > 0 ? e.byte - 1 : 0));
-        return false;
-    }
+    if (!ParseJsonText(text, path.string(), root, error)) return false;
     if (!root.is_object() || !root.contains("scenes") || !root["scenes"].is_array()) {
         error = fmt::format("{}: expected an object with a \"scenes\" array", path.string());
         return false;
@@ -49,6 +62,14 @@ bool AssetStore::LoadBuildList(std::string& error) {
             return false;
         }
         BuildEntry entry{s["name"].get<std::string>(), s["file"].get<std::string>()};
+        if (!IsInsideFolder(entry.file)) {
+            error = fmt::format(
+                "{}: scenes[{}] (\"{}\"): \"file\" must be a path inside the assets folder, "
+                "without \"..\", got \"{}\"",
+                path.string(), i, Shorten(entry.name, kQuotedBytes),
+                Shorten(entry.file, kQuotedBytes));
+            return false;
+        }
         for (const auto& other : builds) {
             if (other.name == entry.name) {
                 error = fmt::format("{}: the scene name \"{}\" is listed twice", path.string(),
@@ -95,12 +116,13 @@ std::shared_ptr<const TemplateData> AssetStore::LoadTemplate(std::string_view na
     // Parsed without the lock, so that templates it refers to can be loaded on the way.
     const std::string path = (root_ / "prefabs" / (key + ".json")).string();
     std::shared_ptr<TemplateData> data;
+    std::error_code ec;
     if (!IsAssetName(key)) {
         error = fmt::format(
             "\"{}\" is not a template name (names are parts of letters, digits, spaces, '_', "
-            "'-' and '.', separated by '/', none empty or starting with '.')",
-            key);
-    } else if (!std::filesystem::exists(path)) {
+            "'-' and '.', separated by '/', none empty or starting with '.', {} bytes at most)",
+            Shorten(key, kQuotedBytes), kLongestAssetName);
+    } else if (!std::filesystem::exists(path, ec)) {
         error = fmt::format("there is no template \"{}\" ({} is missing)", key, path);
     } else {
         data = ReadTemplateFile(path, key, *this, error, TemplateKind::Prefab);

@@ -7,8 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/json_text.h"
 #include "engine/core/load_context.h"
 #include "engine/core/registry.h"
+#include "engine/core/text_excerpt.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/object_reference.h"
 
@@ -16,6 +18,12 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
+
+// Names and keys from the file, as its messages quote them: a name of a megabyte is shown by its
+// start.
+std::string Brief(std::string_view text) {
+    return Shorten(text, 80);
+}
 
 // ----- The checks' context -----------------------------------------------------------------------
 
@@ -41,13 +49,13 @@ public:
         if (typeName.empty()) return true;
         const TypeInfo* type = Registry::Instance().Find(typeName);
         if (!type) {
-            error = fmt::format("unknown component type \"{}\"", typeName);
+            error = fmt::format("unknown component type \"{}\"", Brief(typeName));
             return false;
         }
         for (const ComponentData& c : data_.objects[static_cast<std::size_t>(index)].components) {
             if (c.type == type) return true;
         }
-        error = fmt::format("object \"{}\" has no {} component", reference, typeName);
+        error = fmt::format("object \"{}\" has no {} component", Brief(reference), typeName);
         return false;
     }
 
@@ -81,7 +89,12 @@ bool ReadVector(const Json& j, const char* key, Vector3& out, std::string& error
         error = fmt::format("transform \"{}\" must be an array of 3 numbers", key);
         return false;
     }
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    for (int i = 0; i < 3; ++i) {
+        if (!detail::ReadFloat(v[static_cast<std::size_t>(i)], out[i], error)) {
+            error = fmt::format("transform \"{}\"[{}]: {}", key, i, error);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -91,7 +104,7 @@ bool CheckKeys(const Json& j, std::initializer_list<const char*> allowed, std::s
         for (const char* a : allowed)
             known = known || it.key() == a;
         if (!known) {
-            error = fmt::format("unknown key \"{}\"", it.key());
+            error = fmt::format("unknown key \"{}\"", Brief(it.key()));
             return false;
         }
     }
@@ -151,7 +164,7 @@ bool ReadComponents(const Json& components, int scope, std::vector<ComponentData
         ComponentData component;
         component.type = Registry::Instance().Find(typeName);
         if (!component.type || !component.type->IsComponent()) {
-            error = fmt::format("unknown component type \"{}\"", typeName);
+            error = fmt::format("unknown component type \"{}\"", Brief(typeName));
             return false;
         }
         if (!CheckKeys(cj, {"type", "fields", "comment"}, error)) {
@@ -182,7 +195,8 @@ bool ReadParent(const Json& o, const TemplateData& data, int& parent, std::strin
     std::string why;
     if (reference.empty() || reference[0] == '/' ||
         (parent = ResolveReference(data, 0, reference, why)) < 0) {
-        return error = fmt::format("parent \"{}\" must be an object listed before it", reference),
+        return error = fmt::format("parent \"{}\" must be an object listed before it",
+                                   Brief(reference)),
                false;
     }
     return true;
@@ -201,7 +215,7 @@ bool ApplyFieldOverrides(const Json& overrides, int scope, ObjectData& object, s
         if (hash != std::string::npos) {
             const std::string digits = key.substr(hash + 1);
             if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
-                return error = fmt::format("\"{}\": expected TYPE or TYPE#N", key), false;
+                return error = fmt::format("\"{}\": expected TYPE or TYPE#N", Brief(key)), false;
             }
             nth = std::stoi(digits);
         }
@@ -215,11 +229,12 @@ bool ApplyFieldOverrides(const Json& overrides, int scope, ObjectData& object, s
             }
         }
         if (!target) {
-            return error = fmt::format("\"{}\" has no {} component to override", object.name, key),
+            return error = fmt::format("\"{}\" has no {} component to override", Brief(object.name),
+                                       Brief(key)),
                    false;
         }
         if (!it.value().is_object()) {
-            return error = fmt::format("\"{}\" must map field names to values", key), false;
+            return error = fmt::format("\"{}\" must map field names to values", Brief(key)), false;
         }
         for (auto f = it.value().begin(); f != it.value().end(); ++f)
             target->Set(f.key(), f.value(), scope);
@@ -273,7 +288,8 @@ bool ExpandInstance(const Json& o, const std::string& id, int parent, int hostSc
         for (auto it = children.begin(); it != children.end(); ++it) {
             const int at = FindDescendant(data, first, it.key());
             if (at < 0 || at == first) {
-                return error = fmt::format("the prefab has no object at \"{}\"", it.key()), false;
+                return error = fmt::format("the prefab has no object at \"{}\"", Brief(it.key())),
+                       false;
             }
             std::string problem;
             if (!it.value().is_object() ||
@@ -284,7 +300,7 @@ bool ExpandInstance(const Json& o, const std::string& id, int parent, int hostSc
                 !ApplyObjectOverrides(it.value(), hostScope,
                                       data.objects[static_cast<std::size_t>(at)], problem)) {
                 if (problem.empty()) problem = "must be an object";
-                return error = fmt::format("children \"{}\": {}", it.key(), problem), false;
+                return error = fmt::format("children \"{}\": {}", Brief(it.key()), problem), false;
             }
         }
     }
@@ -309,7 +325,7 @@ bool ReadObjects(const Json& root, TemplateData& data, AssetStore& assets, std::
             return false;
         }
         const std::string id = o["id"].get<std::string>();
-        const std::string named = fmt::format("object \"{}\"", id);
+        const std::string named = fmt::format("object \"{}\"", Brief(id));
         if (id.find('/') != std::string::npos) {
             error = named + ": an id may not contain '/' (references use it for paths)";
             return false;
@@ -338,7 +354,8 @@ bool ReadObjects(const Json& root, TemplateData& data, AssetStore& assets, std::
             const auto prefab = assets.LoadTemplate(prefabName, problem);
             const int index = static_cast<int>(data.objects.size());
             if (!prefab || !ExpandInstance(o, id, parent, 0, *prefab, data, problem)) {
-                error = fmt::format("{} (an instance of \"{}\"): {}", named, prefabName, problem);
+                error = fmt::format("{} (an instance of \"{}\"): {}", named, Brief(prefabName),
+                                    problem);
                 return false;
             }
             if (!ReadOptional(o, "persistent", data.objects[index].persistent, error)) {
@@ -390,9 +407,9 @@ bool CheckFields(const TemplateData& data, AssetStore& assets, bool standalone,
                 } else {
                     continue;
                 }
-                error =
-                    fmt::format("object \"{}\" (id \"{}\"), component {}, field \"{}\": {}",
-                                object.name, object.id, component.type->name, value.name, problem);
+                error = fmt::format("object \"{}\" (id \"{}\"), component {}, field \"{}\": {}",
+                                    Brief(object.name), Brief(object.id), component.type->name,
+                                    Brief(value.name), problem);
                 return false;
             }
         }
@@ -404,37 +421,11 @@ bool CheckFields(const TemplateData& data, AssetStore& assets, bool standalone,
 
 // ----- Parsing ---------------------------------------------------------------------------------
 
-std::string DescribeOffset(std::string_view text, std::size_t offset) {
-    int line = 1;
-    int column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
-
 std::shared_ptr<TemplateData> ParseTemplate(std::string_view text, const std::string& file,
                                             const std::string& name, AssetStore& assets,
                                             std::string& error, TemplateKind kind) {
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // nlohmann reports the byte just past the problem; point at the problem itself.
-        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-        // Keep only the reason: the place is given once, in the engine's own words.
-        std::string what = e.what();
-        if (auto pos = what.find(": ", what.find("parse error")); pos != std::string::npos) {
-            what = what.substr(pos + 2);
-        }
-        error = fmt::format("{}: {}: malformed JSON: {}", file, DescribeOffset(text, at), what);
-        return nullptr;
-    }
+    if (!ParseJsonText(text, file, root, error)) return nullptr;
     auto data = std::make_shared<TemplateData>();
     data->name = name;
     data->file = file;

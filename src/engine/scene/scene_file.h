@@ -61,7 +61,4 @@ std::shared_ptr<TemplateData> ReadTemplateFile(const std::string& path, const st
                                                AssetStore& assets, std::string& error,
                                                TemplateKind kind = TemplateKind::Scene);
 
-// "line L, column C" of a byte offset into text (both 1-based).
-std::string DescribeOffset(std::string_view text, std::size_t offset);
-
 }  // namespace engine

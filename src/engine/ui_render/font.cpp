@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/ui_render/font_file_check.h"
 
 namespace engine {
 namespace {
@@ -88,6 +89,9 @@ struct Font::Impl {
         if (it != glyphs.end()) return it->second;
         GlyphInfo g;
         g.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        // A character map may name a glyph the font does not have; its metrics would be read
+        // from beyond the table, so it is drawn as the missing glyph.
+        if (g.index < 0 || g.index >= info.numGlyphs) g.index = 0;
         int leftSideBearing = 0;
         stbtt_GetGlyphHMetrics(&info, g.index, &g.advance, &leftSideBearing);
         return glyphs.emplace(cp, g).first->second;
@@ -247,7 +251,15 @@ bool Font::Load(const std::filesystem::path& file, std::string& error) {
     }
     auto impl = std::make_unique<Impl>();
     impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+    // The library trusts the file's offsets; a damaged copy is refused before it reads one.
+    std::string damage;
+    const FontFileKind kind = CheckFontFile(impl->data, damage);
+    if (kind == FontFileKind::Damaged) {
+        error = fmt::format("'{}' is a damaged font: {}", file.string(), damage);
+        return false;
+    }
+    const int offset =
+        kind == FontFileKind::Font ? stbtt_GetFontOffsetForIndex(impl->data.data(), 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
         error = fmt::format("'{}' is not a TrueType font", file.string());
         return false;

@@ -16,7 +16,6 @@ namespace engine {
 namespace {
 
 constexpr int kStartSize = 256;
-constexpr std::size_t kLongestName = 200;
 constexpr std::size_t kLargestFile = 64u << 20;  // stb_image counts bytes in an int
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& path, bool& ok) {
@@ -65,7 +64,7 @@ SpriteAtlas::SpriteAtlas(std::filesystem::path folder)
 SpriteAtlas::~SpriteAtlas() = default;
 
 bool SpriteAtlas::IsValidName(std::string_view name) {
-    return name.size() <= kLongestName && IsAssetName(name);
+    return IsAssetName(name);
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name, std::string* problem) {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_codec.h"
-#include "engine/scene/scene_file.h"
+#include "engine/core/json_text.h"
 
 namespace engine {
 namespace {
@@ -21,13 +21,7 @@ constexpr double kLargestInset = 65536.0;
 bool ParseSpriteSidecar(std::string_view text, std::string_view file, SpriteSidecar& out,
                         std::string& error) {
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = fmt::format("{}: {}: malformed JSON", file,
-                            DescribeOffset(text, e.byte > 0 ? e.byte - 1 : 0));
-        return false;
-    }
+    if (!ParseJsonText(text, file, root, error)) return false;
     if (!root.is_object()) {
         error = fmt::format("{}: expected an object such as {{\"border\": [0, 0, 0, 0]}}, got {}",
                             file, detail::JsonKind(root));

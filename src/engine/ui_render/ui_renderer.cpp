@@ -193,10 +193,17 @@ bool UiRenderer::Init(std::string& error) {
     if (!font_.IsLoaded()) {
         const std::filesystem::path file = FindFontFile(settings_.fontFile);
         std::string fontError = "no font file found";
-        if (file.empty() || !font_.Load(file, fontError)) {
-            Log::Error("the UI draws no text: " + fontError);
-        } else {
+        std::string fallbackError;
+        if (!file.empty() && font_.Load(file, fontError)) {
             Log::Info(fmt::format("UI font: {}", file.string()));
+        } else if (!file.empty() && file != kFallbackFontFile &&
+                   font_.Load(kFallbackFontFile, fallbackError)) {
+            // A setting that names a damaged or foreign file costs the player the line, not
+            // the text.
+            Log::Error(
+                fmt::format("{}; the UI draws with {} instead", fontError, kFallbackFontFile));
+        } else {
+            Log::Error("the UI draws no text: " + fontError);
         }
     }
     return true;

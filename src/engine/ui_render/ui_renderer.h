@@ -32,8 +32,10 @@
 //     enable flags it changes are put back as they were, and no program or vertex array is
 //     left bound
 //
-// The font comes from FindFontFile (settings.fontFile first). Without one, Init still succeeds
-// (logging the reason): images and buttons draw, text does not. Init fails only when GL does.
+// The font comes from FindFontFile (settings.fontFile first). When that file is no font or a
+// damaged one, the system's DejaVu Sans (kFallbackFontFile) draws instead, with a logged line.
+// Without any, Init still succeeds (logging the reason): images and buttons draw, text does not.
+// Init fails only when GL does.
 //
 // Sprites come from settings.spriteFolder (the windowed runner gives the assets' sprites/), each
 // read the first time an Image draws it (SpriteAtlas). Without a folder every sprite name other

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -29,17 +30,25 @@ constexpr std::array<std::array<int, 3>, 12> kBoxTriangles{{
 
 }  // namespace
 
-void NavGeometry::AddBox(const glm::mat4& boxToWorld, const engine::Vector3& halfExtents) {
-    const int first = static_cast<int>(VertexCount());
-    // A mirroring transform (a negative scale) turns the winding inside out; swap it back.
-    const bool mirrored = glm::determinant(glm::mat3(boxToWorld)) < 0.0f;
+bool NavGeometry::AddBox(const glm::mat4& boxToWorld, const engine::Vector3& halfExtents) {
+    std::array<engine::Vector3, 8> corners;
     for (int i = 0; i < 8; ++i) {
         const glm::vec4 local((i & 1) ? halfExtents.x : -halfExtents.x,
                               (i & 2) ? halfExtents.y : -halfExtents.y,
                               (i & 4) ? halfExtents.z : -halfExtents.z, 1.0f);
-        const glm::vec4 world = boxToWorld * local;
-        vertices_.insert(vertices_.end(), {world.x, world.y, world.z});
+        corners[static_cast<std::size_t>(i)] = engine::Vector3(boxToWorld * local);
+        for (int axis = 0; axis < 3; ++axis) {
+            // Written so that a NaN fails it too.
+            if (!(std::fabs(corners[static_cast<std::size_t>(i)][axis]) <= kMaxCoordinate)) {
+                return false;
+            }
+        }
     }
+    const int first = static_cast<int>(VertexCount());
+    // A mirroring transform (a negative scale) turns the winding inside out; swap it back.
+    const bool mirrored = glm::determinant(glm::mat3(boxToWorld)) < 0.0f;
+    for (const engine::Vector3& corner : corners)
+        vertices_.insert(vertices_.end(), {corner.x, corner.y, corner.z});
     for (const auto& t : kBoxTriangles) {
         if (mirrored) {
             indices_.insert(indices_.end(), {first + t[0], first + t[2], first + t[1]});
@@ -47,10 +56,11 @@ void NavGeometry::AddBox(const glm::mat4& boxToWorld, const engine::Vector3& hal
             indices_.insert(indices_.end(), {first + t[0], first + t[1], first + t[2]});
         }
     }
+    return true;
 }
 
-void NavGeometry::AddBox(const engine::Vector3& center, const engine::Vector3& halfExtents) {
-    AddBox(glm::translate(glm::mat4(1.0f), center), halfExtents);
+bool NavGeometry::AddBox(const engine::Vector3& center, const engine::Vector3& halfExtents) {
+    return AddBox(glm::translate(glm::mat4(1.0f), center), halfExtents);
 }
 
 void NavGeometry::Clear() {

@@ -18,11 +18,18 @@ namespace creature_ai {
 
 class NavGeometry {
 public:
+    // Metres: ten kilometres each way, far beyond any level, and small enough that the grid's
+    // cells and spans (counted in ints and 16 bits by Recast) stay in range.
+    static constexpr float kMaxCoordinate = 10000.0f;
+
     // A box of half-size `halfExtents` about the origin of `boxToWorld` (which may rotate, scale
     // and move it): 8 corners, 12 triangles wound so that their normals point out of the box.
-    void AddBox(const glm::mat4& boxToWorld, const engine::Vector3& halfExtents);
+    // False, with nothing added, when a corner is not a number or lies farther than
+    // kMaxCoordinate from the origin on an axis: Recast's grid cannot hold it (the caller logs
+    // which object it was).
+    bool AddBox(const glm::mat4& boxToWorld, const engine::Vector3& halfExtents);
     // An axis-aligned box by its centre and half-size.
-    void AddBox(const engine::Vector3& center, const engine::Vector3& halfExtents);
+    bool AddBox(const engine::Vector3& center, const engine::Vector3& halfExtents);
 
     void Clear();
     bool Empty() const { return indices_.empty(); }

@@ -56,7 +56,14 @@ void NavigationWorld::CollectStaticBoxes(const engine::World& world, int sceneId
             if (hasBody) break;
             const glm::mat4 boxToWorld =
                 glm::translate(object.transform.LocalToWorldMatrix(), box->center);
-            geometry.AddBox(boxToWorld, box->size * 0.5f);
+            if (!geometry.AddBox(boxToWorld, box->size * 0.5f)) {
+                engine::Log::Warning(fmt::format(
+                    "navigation: the box collider of \"{}\" (size {} {} {}, local scale {} {} "
+                    "{}) reaches beyond {} m or is not a number; it is left out of the navmesh",
+                    object.Name(), box->size.x, box->size.y, box->size.z,
+                    object.transform.LocalScale().x, object.transform.LocalScale().y,
+                    object.transform.LocalScale().z, NavGeometry::kMaxCoordinate));
+            }
         }
     }
 }

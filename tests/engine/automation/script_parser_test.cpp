@@ -49,6 +49,7 @@ const ValidCase kValidLines[] = {
     {"frames 120", "frames 120"},
     {"seconds 0", "seconds 0"},
     {"seconds 1.5", "seconds 1.5"},
+    {"seconds 604800", "seconds 604800"},
     {"dt 0.016", "dt 0.016"},
     {"dt 1", "dt 1"},
     {"key-down Space", R"(key-down "Space")"},
@@ -191,8 +192,12 @@ const ErrorCase kMalformedLines[] = {
     {"prefs set float volume inf", 24, "expected a finite float"},
     {"prefs set float volume nan", 24, "expected a finite float"},
     {"prefs set float volume 1e39", 24, "(out of range)"},
-    {"seconds -0.5", 9, "seconds: expected a number of seconds >= 0"},
-    {"seconds soon", 9, "seconds: expected a number of seconds >= 0"},
+    {"seconds -0.5", 9, "seconds: expected a number of seconds from 0 to 604800 (a week)"},
+    {"seconds soon", 9, "seconds: expected a number of seconds from 0"},
+    // A duration no run could take would otherwise run no frame at all, without a word.
+    {"seconds 1e300", 9,
+     R"(seconds: expected a number of seconds from 0 to 604800 (a week), got "1e300")"},
+    {"seconds 604800.5", 9, "expected a number of seconds from 0 to 604800"},
     {"dt 0", 4, "dt: expected a frame time in seconds, > 0 and <= 1, got \"0\""},
     {"dt 1.5", 4, "dt: expected a frame time"},
     {"dt -0.01", 4, "dt: expected a frame time"},
@@ -400,6 +405,41 @@ TEST(ScriptErrorTest, FormatOfAParseErrorPointsAtTheToken) {
     EXPECT_EQ(error.Format(),
               "log.script:2:12: expect: log can only be tested with contains, got \"==\"\n"
               "    expect log == x");
+}
+
+// Lines of hundreds of kilobytes: the place is still found to the character, and the message
+// and the line under it quote a bounded part of the line around it, never the whole line.
+TEST(ScriptErrorTest, ALongLineIsQuotedByAnExcerptAroundThePlace) {
+    const std::string filler(200000, 'x');
+    struct Case {
+        std::string line;
+        int column;
+        const char* near;  // what the excerpt must show of the place
+    };
+    const Case cases[] = {
+        {"load " + filler + " extra", 5 + 200000 + 2, "extra"},
+        {"load " + filler + " \"open", 5 + 200000 + 2, "\"open"},
+        {filler, 1, "xxx"},
+        {"frames 1 " + filler, 10, "frames 1 xxx"},
+    };
+    constexpr std::size_t kBounded = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        ScriptError error;
+        ASSERT_FALSE(ParseScript("frames 1\n" + c.line + "\n", "long.script", error));
+        EXPECT_EQ(error.line, 2);
+        EXPECT_EQ(error.column, c.column);
+        EXPECT_LT(error.message.size(), kBounded) << error.message.substr(0, kBounded);
+        const std::string shown = error.Format();
+        EXPECT_LT(shown.size(), kBounded) << shown.substr(0, kBounded);
+        const std::string quoted = shown.substr(shown.find('\n'));
+        EXPECT_NE(quoted.find(c.near), std::string::npos) << shown;
+    }
+    // A long word is quoted by its start, with its length.
+    ScriptError error;
+    ASSERT_FALSE(ParseScript(filler, "long.script", error));
+    EXPECT_NE(error.message.find("unknown command \"xxxx"), std::string::npos) << error.message;
+    EXPECT_NE(error.message.find("\"... (200000 bytes)"), std::string::npos) << error.message;
 }
 
 class LoadScriptTest : public testing::Test {

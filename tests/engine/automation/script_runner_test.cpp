@@ -132,6 +132,14 @@ TEST_F(ScriptRunnerTest, NamesThatDoNotExistAreRefusedBeforeAnythingRuns) {
         {"call Probe.Count many", "expected an int"},
         {"call Probe.Ping 3", "Probe.Ping takes no argument"},
         {"set Probe.nothing 1", "Probe has no field or process-wide value \"nothing\""},
+        // A value of the wrong form for a known field or process-wide value.
+        {"set Probe.number many", "set Probe.number: expected a 32-bit whole number"},
+        {"set Probe.number 1.5", "set Probe.number: expected a 32-bit whole number"},
+        {"set Probe.ratio fast", "set Probe.ratio: "},
+        {"set Probe.flag maybe", "set Probe.flag: "},
+        {"set Probe.offset \"1 2\"", "set Probe.offset: "},
+        {"set Probe.numbers \"[1, x]\"", "set Probe.numbers: "},
+        {"set Probe.sharedCount lots", "set Probe.sharedCount: expected a 32-bit whole number"},
         {"expect field:Probe.nothing == 1", "Probe has no field \"nothing\""},
         {"expect static:Probe.number == 1", "Probe has no process-wide value \"number\""},
         {"expect text:Probe.number == 1", "Probe.number does not refer to an object"},
@@ -167,6 +175,23 @@ TEST_F(ScriptRunnerTest, WordsThatOnlyPackagesDefineAreUnknownToTheEngineAlone) 
         EXPECT_EQ(Run(std::string("frames 1\n") + line + "\n"), 2);
         EXPECT_THAT(output.str(), HasSubstr(message));
     }
+}
+
+// What a set of a reference names exists only once its scene has loaded: the check before the
+// run lets it through, and the line itself finds out.
+TEST_F(ScriptRunnerTest, ReferencesAreFoundWhenTheSetRuns) {
+    EXPECT_EQ(Run("load Basic\nset Probe.other A\nexpect field:Probe.other == A\n"), 0)
+        << output.str();
+    output.str("");
+    EXPECT_EQ(Run("set Probe.other Nowhere/At/All\n"), 1);
+    EXPECT_THAT(output.str(), HasSubstr("set Probe.other: no object at that path"));
+}
+
+// A week is within what `seconds` takes, but at a frame time of a nanosecond it is more frames
+// than a run can count: the line says so rather than running none.
+TEST_F(ScriptRunnerTest, SecondsThatNeedTooManyFramesStopTheRun) {
+    EXPECT_EQ(Run("load Basic\ndt 0.000000001\nseconds 604800\n"), 1);
+    EXPECT_THAT(output.str(), HasSubstr("that is more than 2147483647 frames"));
 }
 
 TEST_F(ScriptRunnerTest, SecondsRunWholeFramesOfTheFrameTime) {

@@ -67,12 +67,66 @@ TEST_F(SceneFileTest, WrongContentNamesThePlaceAndTheReason) {
         {"bad transform", scene(R"({"id": "a", "transform": {"position": [1, 2]}})"),
          "\"position\" must be an array of 3 numbers"},
         {"no objects", "{\"things\": []}", "expected an object with an \"objects\" array"},
+        // Values that fit JSON but not the field.
+        {"a float beyond a float's range",
+         scene(R"({"id": "a", "components": [{"type": "Probe", "fields": {"ratio": 1e300}}]})"),
+         "field \"ratio\": expected a number within a float's range, got 1e+300"},
+        {"a scale beyond a float's range",
+         scene(R"({"id": "a", "transform": {"scale": [1, -1e39, 1]}})"),
+         "transform \"scale\"[1]: expected a number within a float's range"},
+        {"a vector part beyond a float's range",
+         scene(
+             R"({"id": "a", "components": [{"type": "Probe", "fields": {"offset": [0, 0, 3.5e38]}}]})"),
+         "field \"offset\": expected a number within a float's range"},
+        // A prefab name far longer than a file name may be is refused before it reaches the
+        // file system.
+        {"a template name of thousands of characters",
+         scene(
+             R"({"id": "s", "components": [{"type": "Spawner", "fields": {"crate": {"prefab": ")" +
+             std::string(5000, 'n') + R"("}}}]})"),
+         "is not a template name"},
+        {"an instance of a prefab with such a name",
+         scene(R"({"id": "s", "prefab": ")" + std::string(5000, 'n') + R"("})"),
+         "200 bytes at most"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string error = ErrorOf(c.text);
         EXPECT_THAT(error, HasSubstr("scenes/t.json: "));
         EXPECT_THAT(error, HasSubstr(c.message));
+    }
+}
+
+// What the JSON library would throw on, or build too deep for the checks to walk, is refused
+// with the place, whether at the top of the file or inside a field.
+TEST_F(SceneFileTest, NumbersTooLargeAndNestingTooDeepNameThePlace) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a number beyond a double in a field",
+         R"({"objects": [{"id": "a", "components": [{"type": "Probe", "fields": {"ratio": 1e400}}]}]})",
+         "scenes/t.json: line 1, column 79: the number 1e400 is too large"},
+        {"a negative one on another line",
+         "{\"objects\": [\n  {\"id\": \"a\", \"layer\": -1e400}]}",
+         "scenes/t.json: line 2, column 24: the number -1e400 is too large"},
+        {"a whole number of 400 digits",
+         "{\"objects\": [], \"comment\": 1" + std::string(400, '0') + "}",
+         "line 1, column 28: the number 1000000000"},
+        {"nesting inside a field",
+         R"({"objects": [{"id": "a", "components": [{"type": "Probe", "fields": {"numbers": )" +
+             deep + "}}]}]}",
+         "scenes/t.json: line 1, column 139: nested deeper than 64 levels"},
+        {"nesting of objects", std::string(100000, '{'), "line 1, column 65: nested deeper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string error = ErrorOf(c.text);
+        EXPECT_THAT(error, HasSubstr(c.message));
+        EXPECT_LT(error.size(), 200u) << "a refusal quotes what it refuses briefly";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/ui_render/font_file_check.h"
 #include "engine/ui_render/font_locator.h"
 
 namespace ui_render_test {
@@ -109,6 +111,65 @@ TEST(FontFileTest, LoadingWhatIsNoFontFailsAndSaysWhichFile) {
         EXPECT_TRUE(quads.empty());
     }
     std::filesystem::remove(notFont);
+}
+
+// Truncated copies of the typeface the game uses: each cut is refused before the font library
+// reads it. Every table of this file lies before its end, so any cut loses part of one. Run
+// under AddressSanitizer, each cut lives in a buffer of exactly its length, so a check that
+// read past it would be caught too.
+TEST(FontFileTest, TruncatedCopiesOfTheTypefaceAreRefusedBeforeTheyAreRead) {
+    engine::Log::SetConsoleEnabled(false);
+    const ScopedEnv noOverride("HS_FONT", nullptr);
+    const std::filesystem::path file = engine::FindFontFile();
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> whole{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    ASSERT_GT(whole.size(), 100000u) << file;
+    std::string error;
+    ASSERT_EQ(engine::CheckFontFile(whole, error), engine::FontFileKind::Font) << error;
+
+    // Every length through the header and the table directory, then a spread of cuts through
+    // the tables, and the bytes around each table's start and end.
+    std::vector<std::size_t> cuts;
+    for (std::size_t n = 0; n < 1024; ++n)
+        cuts.push_back(n);
+    for (std::size_t n = 1024; n < whole.size(); n += 997)
+        cuts.push_back(n);
+    const auto u32 = [&](std::size_t at) {
+        return std::size_t{whole[at]} << 24 | std::size_t{whole[at + 1]} << 16 |
+               std::size_t{whole[at + 2]} << 8 | whole[at + 3];
+    };
+    const std::size_t tables = std::size_t{whole[4]} << 8 | whole[5];
+    for (std::size_t t = 0; t < tables; ++t) {
+        const std::size_t offset = u32(12 + 16 * t + 8), length = u32(12 + 16 * t + 12);
+        for (std::size_t n : {offset, offset + 1, offset + length / 2, offset + length - 1}) {
+            if (n < whole.size()) cuts.push_back(n);
+        }
+    }
+    for (std::size_t n : cuts) {
+        SCOPED_TRACE(n);
+        const std::vector<unsigned char> cut(whole.begin(),
+                                             whole.begin() + static_cast<std::ptrdiff_t>(n));
+        error.clear();
+        EXPECT_NE(engine::CheckFontFile(cut, error), engine::FontFileKind::Font);
+    }
+
+    // Through the font itself: a clear line naming the file, and no text rather than a crash.
+    const std::filesystem::path damaged =
+        std::filesystem::temp_directory_path() / "hs-damaged-font.ttf";
+    for (std::size_t n : {std::size_t{11}, std::size_t{300}, whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(n);
+        std::ofstream(damaged, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(n));
+        Font font;
+        EXPECT_FALSE(font.Load(damaged, error));
+        EXPECT_NE(error.find("'" + damaged.string() + "' is a damaged font: "), std::string::npos)
+            << error;
+        std::vector<GlyphQuad> quads;
+        font.Layout("Wave 3", 20, {{0, 0}, {100, 100}}, TextAlign::Left, quads);
+        EXPECT_TRUE(quads.empty());
+    }
+    std::filesystem::remove(damaged);
 }
 
 TEST_F(FontTest, WidthsGrowWithTheTextAndWithTheSize) {

@@ -54,6 +54,10 @@ TEST(SpriteSidecarTest, MalformedFilesNameTheFileAndThePlace) {
          "border[3] (top): expected a whole number of pixels "
          "from 0 up, got a string"},
         {R"({"border": [1e9, 0, 0, 0]})", "border[0] (left)"},
+        // What the JSON library itself would throw on.
+        {R"({"border": [1e400, 0, 0, 0]})", "line 1, column 13: the number 1e400 is too large"},
+        {R"({"border": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+         "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

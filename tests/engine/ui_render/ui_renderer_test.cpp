@@ -5,12 +5,17 @@
 #include "engine/ui_render/ui_renderer.h"
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/render/gl.h"
 #include "engine/ui/image.h"
+#include "engine/ui_render/font_locator.h"
 #include "ui_gl_fixture.h"
 #include "ui_render_scene.h"
 
@@ -97,6 +102,28 @@ TEST_F(UiRendererTest, WhiteTextDrawsWhitePixelsInsideItsRectAndNoneOutside) {
     }
     EXPECT_GT(inside, 100) << "five letters of 32 pixels cover more than that";
     EXPECT_EQ(outside, 0);
+}
+
+// A font setting that names a damaged copy of the typeface: the line names the file and says
+// what is wrong, and the system's copy draws the text instead.
+TEST_F(UiRendererTest, ADamagedFontFileGivesWayToTheSystemsCopy) {
+    std::ifstream in(engine::kFallbackFontFile, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(whole.empty());
+    const std::filesystem::path damaged =
+        std::filesystem::temp_directory_path() / "hs-renderer-damaged-font.ttf";
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 3);
+    engine::Log::ClearMemory();
+    engine::UiRenderer withSetting({.fontFile = damaged, .spriteFolder = {}});
+    std::string error;
+    ASSERT_TRUE(withSetting.Init(error)) << error;
+    EXPECT_TRUE(engine::Log::Contains("'" + damaged.string() + "' is a damaged font: "));
+    EXPECT_TRUE(engine::Log::Contains(std::string("the UI draws with ") +
+                                      engine::kFallbackFontFile + " instead"));
+    ASSERT_TRUE(withSetting.GetFont().IsLoaded());
+    EXPECT_EQ(withSetting.GetFont().File(), engine::kFallbackFontFile);
+    withSetting.Shutdown();
+    std::filesystem::remove(damaged);
 }
 
 TEST_F(UiRendererTest, AScrollViewClipsItsContentToItsRect) {

@@ -2,11 +2,13 @@
 // navigation world per loaded scene, made when the first creature needs it and gone with its
 // scene.
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -91,6 +93,35 @@ TEST_F(NavMeshSceneTest, OnlyStaticSolidBoxesAreScenery) {
     wall.transform.SetPosition(Vector3(0.0f, 1.0f, 0.0f));
     wall.AddComponent<engine::BoxCollider>().size = Vector3(1.0f, 2.0f, 10.0f);
     EXPECT_LT(PathAcross(), 16.1f) << "a child of a moving body";
+}
+
+// Sizes no level has (set in data or at run time) are left out of the navmesh with a line that
+// names the object; the rest of the scene still makes its mesh.
+TEST_F(NavMeshSceneTest, BoxesBeyondSaneSizesAreLeftOutNamingTheObject) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::SceneObject& box, engine::BoxCollider& collider)> make;
+    };
+    const Case cases[] = {
+        {"an obstacle scaled by 1e15",
+         [](auto& box, auto&) { box.transform.SetLocalScale(Vector3(1e15f)); }},
+        {"a box collider of 1e38", [](auto&, auto& collider) { collider.size = Vector3(1e38f); }},
+        {"a box 1e30 m away",
+         [](auto& box, auto&) { box.transform.SetPosition(Vector3(1e30f, 0.0f, 0.0f)); }},
+        {"a box whose size is not a number",
+         [](auto&, auto& collider) { collider.size.y = std::nanf(""); }},
+    };
+    AddGround();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Log::ClearMemory();
+        engine::SceneObject& huge = AddBox("Huge", Vector3(0.0f, 1.0f, 0.0f), Vector3(1.0f));
+        c.make(huge, *huge.GetComponent<engine::BoxCollider>());
+        EXPECT_LT(PathAcross(), 16.1f) << "the ground alone shapes the way";
+        EXPECT_TRUE(engine::Log::Contains("navigation: the box collider of \"Huge\""));
+        EXPECT_TRUE(engine::Log::Contains("it is left out of the navmesh"));
+        World().DestroyImmediate(huge);
+    }
 }
 
 // The first creature of a scene makes its navigation world, the others join it; loading
