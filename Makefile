@@ -10,10 +10,10 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-# The dry map in a window. Without a display the game plays a minute headless with the
-# autopilot at the wheel and prints what happens.
+# The game in a window, from its splash. Without a display the game says so, plays the dry map
+# headless with the autopilot at the wheel and tells how the level went.
 play: build
-	build/release/src/hordesmash --scene "Level Dry"
+	build/release/src/hordesmash
 
 test: build
 	ctest --preset release -j $(JOBS)
