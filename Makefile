@@ -16,14 +16,14 @@ play: build
 	build/release/src/hordesmash
 
 test: build
-	ctest --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS) --progress
 
 build-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 
 test-sanitize: build-sanitize
-	ctest --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS) --progress
 
 build-tsan: deps
 	cmake --preset tsan

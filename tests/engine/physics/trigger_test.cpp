@@ -162,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                      t.AddBox(other, Vector3(1.0f), true);
                      return PairScene{&zone, &other,
                                       Teleport(other, {0.5f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f})};
-                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 }}));
 
 // ----- One zone and one creature
 // ------------------------------------------------------------------
@@ -278,8 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PauseCase{"ColliderDisabled",
                                 [](engine::Collider& c, bool on) { c.SetEnabled(on); }},
                       PauseCase{"ObjectDeactivated",
-                                [](engine::Collider& c, bool on) { c.GetObject().SetActive(on); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                [](engine::Collider& c, bool on) { c.GetObject().SetActive(on); }}));
 
 TEST_F(TriggerTest, DestroyingEitherSideMidOverlapEndsThePairCleanly) {
     for (bool destroyZone : {true, false}) {

@@ -39,6 +39,11 @@ struct PanelCase {
     const char* panel;
 };
 
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const PanelCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BackKeyPanelTest : public BackKeyButtonsTest,
                          public ::testing::WithParamInterface<PanelCase> {};
 
@@ -54,8 +59,7 @@ TEST_P(BackKeyPanelTest, InAPanelItReturnsToTheMainPanels) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, BackKeyPanelTest,
                          ::testing::Values(PanelCase{"Settings", "SettingsButton", kSettings},
-                                           PanelCase{"MapChoice", "PlayButton", kMaps}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           PanelCase{"MapChoice", "PlayButton", kMaps}));
 
 TEST_F(BackKeyButtonsTest, ClosingTheSettingsByBackSavesLikeItsButton) {
     OpenMenu();

@@ -132,6 +132,11 @@ struct MapCase {
     const char* scene;  // where the choice leads; "MainMenu" for nowhere
 };
 
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const MapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ControlBackgroundMapTest : public ControlBackgroundTest,
                                  public ::testing::WithParamInterface<MapCase> {};
 
@@ -161,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Maps, ControlBackgroundMapTest,
                                            MapCase{"SnowWithNothingStored", false, -1, "MainMenu"},
                                            MapCase{"SnowAtLevel9", false, 9, "MainMenu"},
                                            MapCase{"SnowAtLevel10", false, 10, "LevelSelector 2"},
-                                           MapCase{"SnowAtLevel11", false, 11, "LevelSelector 2"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           MapCase{"SnowAtLevel11", false, 11, "LevelSelector 2"}));
 
 TEST_F(ControlBackgroundTest, AMapLoadThatCannotHappenBringsTheMainPanelsBack) {
     OpenMenu();

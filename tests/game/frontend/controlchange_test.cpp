@@ -73,6 +73,11 @@ struct ButtonCase {
     int mode;
 };
 
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const ButtonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ControlChangeButtonTest : public ControlChangeTest,
                                 public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -91,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ButtonCase{"TiltChoosesTheTouchButtons", &game::controlchange::tilt, 0},
                       ButtonCase{"BtnChoosesTheGyro", &game::controlchange::btn, 1},
                       ButtonCase{"SteeringChoosesTheWheel", &game::controlchange::steering, 2},
-                      ButtonCase{"JoyChoosesTheJoystick", &game::controlchange::joy, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ButtonCase{"JoyChoosesTheJoystick", &game::controlchange::joy, 3}));
 
 TEST_F(ControlChangeTest, AStoredModeOutsideTheFourChangesNeitherTheModeNorTheTicks) {
     for (int stored : {4, -1}) {

@@ -75,6 +75,11 @@ struct StoredCase {
     bool consent;
 };
 
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const StoredCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PrivacyCanvasStoredTest : public PrivacyCanvasTest,
                                 public ::testing::WithParamInterface<StoredCase> {};
 
@@ -87,12 +92,13 @@ TEST_P(PrivacyCanvasStoredTest, OnlyTheExactTextTrueCountsAsConsent) {
                 ElementsAre(GetParam().consent ? "ShowAllBannerAds" : "HideAllBannerAds"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stored, PrivacyCanvasStoredTest,
-    ::testing::Values(StoredCase{"Nothing", nullptr, false}, StoredCase{"Empty", "", false},
-                      StoredCase{"True", "true", true}, StoredCase{"Capitalised", "True", false},
-                      StoredCase{"Yes", "yes", false}, StoredCase{"TrailingSpace", "true ", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stored, PrivacyCanvasStoredTest,
+                         ::testing::Values(StoredCase{"Nothing", nullptr, false},
+                                           StoredCase{"Empty", "", false},
+                                           StoredCase{"True", "true", true},
+                                           StoredCase{"Capitalised", "True", false},
+                                           StoredCase{"Yes", "yes", false},
+                                           StoredCase{"TrailingSpace", "true ", false}));
 
 TEST_F(PrivacyCanvasTest, ConfirmingStoresTheConsentShowsTheMenusAndTheBanners) {
     game::PrivacyCanvas& privacy = Create();

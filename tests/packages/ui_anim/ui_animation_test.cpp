@@ -61,6 +61,11 @@ struct SlideCase {
     Vector2 start;  // where the panel (resting at 50, 20) starts: outside the screen by its size
 };
 
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const SlideCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class UIAnimationSlideTest : public UIAnimationTest,
                              public ::testing::WithParamInterface<SlideCase> {};
 
@@ -87,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlideCase{"FromTheRight", SlideEdge::Right, {50.0f + 1200.0f, 20.0f}},
                       SlideCase{"FromTheTop", SlideEdge::Top, {50.0f, 20.0f + 700.0f}},
                       SlideCase{"FromTheBottom", SlideEdge::Bottom, {50.0f, 20.0f - 700.0f}},
-                      SlideCase{"InPlace", SlideEdge::None, {50.0f, 20.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      SlideCase{"InPlace", SlideEdge::None, {50.0f, 20.0f}}));
 
 TEST_F(UIAnimationTest, AGivenSlideDistanceAndAScaleAreWhereItStarts) {
     panel->slideFrom = SlideEdge::Right;
