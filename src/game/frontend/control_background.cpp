@@ -63,6 +63,12 @@ void ControlBackground::Start() {
     PlayOut(QuitDialog);
     if (engine::SceneObject* camera = GetWorld().Find(kClickSourceObject))
         audio_source = camera->GetComponent<engine::AudioSource>();
+    if (!audio_source) {
+        engine::Log::Warning(fmt::format(
+            "ControlBackground on \"{}\": no \"{}\" with an AudioSource in the scene; the buttons "
+            "will not click",
+            GetObject().Path(), kClickSourceObject));
+    }
 
     const bool music = IsOn(musicOnTogglebtn);
     ShowMusic(music);

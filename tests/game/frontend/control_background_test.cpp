@@ -187,6 +187,16 @@ TEST_F(ControlBackgroundTest, TheSecondMapShowsItsLockUntilLevel10) {
     }
 }
 
+TEST_F(ControlBackgroundTest, AMenuWithoutItsClickSourceSaysSoAndStaysSilent) {
+    engine->Prefs().SetInt("Sound", 1);
+    ASSERT_TRUE(engine->Scenes().LoadNow(1));
+    World().DestroyImmediate(*Object("Main Camera"));
+    Frames(1);
+    EXPECT_EQ(engine::Log::Count("no \"Main Camera\" with an AudioSource"), 1);
+    Menu().Play_clip();  // nothing to play it on: no crash, no sound
+    EXPECT_EQ(Menu().ClickSource(), nullptr);
+}
+
 TEST_F(ControlBackgroundTest, TheMenuSetsTheTimeScaleBackTo1) {
     World().GetTime().SetTimeScale(0.0f);
     OpenMenu();
