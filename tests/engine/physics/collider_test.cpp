@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return FollowScene{c, [&car] { car.transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
             }},
         FollowCase{
-            "ChildOfADynamicBodyThatPhysicsMoves",
-            [](PhysicsTest& t) {
+            "ChildOfADynamicBodyThatPhysicsMoves", [](PhysicsTest& t) {
                 SceneObject& car = t.Spawn("Car", {0.0f, 0.0f, 0.0f});
                 t.AddBox(car, Vector3(0.5f));
                 Rigidbody* body = &t.AddBody(car, false, /*gravity=*/false);
@@ -177,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"ObjectDestroyed",
                                 [](Collider& c) { c.GetWorld().Destroy(c.GetObject()); }, nullptr},
                       LeaveCase{"ComponentDestroyed",
-                                [](Collider& c) { c.GetObject().GetWorld().Destroy(c); }, nullptr}));
+                                [](Collider& c) { c.GetObject().GetWorld().Destroy(c); },
+                                nullptr}));
 
 TEST_F(ColliderTest, ThingsFallThroughATriggerAndRestOnItOnceItIsSolid) {
     SceneObject& floor = Spawn("Floor", {0.0f, -0.5f, 0.0f});

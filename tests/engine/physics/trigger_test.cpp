@@ -154,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return PairScene{&zone, &rock,
                                       Teleport(rock, {0.5f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f})};
                  }},
-        PairCase{"TwoStaticTriggers", false,
-                 [](PhysicsTest& t) {
+        PairCase{"TwoStaticTriggers", false, [](PhysicsTest& t) {
                      SceneObject& zone = t.Spawn("Zone", Vector3(0.0f));
                      t.AddBox(zone, Vector3(2.0f), true);
                      SceneObject& other = t.Spawn("OtherZone", {5.0f, 0.0f, 0.0f});
@@ -276,8 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerPauseTest,
     ::testing::Values(PauseCase{"ColliderDisabled",
                                 [](engine::Collider& c, bool on) { c.SetEnabled(on); }},
-                      PauseCase{"ObjectDeactivated",
-                                [](engine::Collider& c, bool on) { c.GetObject().SetActive(on); }}));
+                      PauseCase{"ObjectDeactivated", [](engine::Collider& c, bool on) {
+                                    c.GetObject().SetActive(on);
+                                }}));
 
 TEST_F(TriggerTest, DestroyingEitherSideMidOverlapEndsThePairCleanly) {
     for (bool destroyZone : {true, false}) {
