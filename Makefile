@@ -10,20 +10,20 @@ build: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-# The dry map in a window. Without a display the game plays a minute headless with the
-# autopilot at the wheel and prints what happens.
+# The game in a window, from its splash. Without a display the game says so, plays the dry map
+# headless with the autopilot at the wheel and tells how the level went.
 play: build
-	build/release/src/hordesmash --scene "Level Dry"
+	build/release/src/hordesmash
 
 test: build
-	ctest --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS) --progress
 
 build-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 
 test-sanitize: build-sanitize
-	ctest --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS) --progress
 
 build-tsan: deps
 	cmake --preset tsan

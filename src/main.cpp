@@ -1,7 +1,10 @@
-// Horde Smash: the game's entry point. A window to play in by default; --headless (tests, CI,
-// soak runs) runs without one, on a fixed frame time. Either way an automation script may drive
-// the run. Without a display the game says so and runs headless, with the autopilot at the wheel.
+// Horde Smash: the game's entry point. A window to play in by default, opening on the splash
+// (build index 0) as a phone does; --headless (tests, CI, soak runs) runs without one, on a fixed
+// frame time. Either way an automation script may drive the run. Without a display the game says
+// so in one line, plays one level of the dry map headless with the autopilot at the wheel and
+// tells how it went.
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -18,6 +21,7 @@
 #include "engine/runtime/services_all.h"
 #include "engine/runtime/windowed_runner.h"
 #include "game/autopilot/autopilot_director.h"
+#include "game/autopilot/headless_round.h"
 #include "version.h"
 
 namespace {
@@ -25,14 +29,52 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitBadInput = 2;
 constexpr int kDefaultHeadlessFrames = 600;
-// Without a display, a minute of play with the autopilot shows what the game does.
-constexpr int kNoDisplayFrames = 3600;
+// Without a display, a level with the autopilot shows what the game does: until it is cleared or
+// lost, or three minutes of play have passed.
+constexpr int kNoDisplayFrames = 3 * 60 * 60;
+constexpr const char* kNoDisplayScene = "Level Dry";
 
 // --assets, else ./assets when it holds a build list, else the repository this was built from.
 std::filesystem::path FindAssets(const std::string& flag) {
     if (!flag.empty()) return flag;
     if (std::filesystem::exists("assets/build.json")) return "assets";
     return HS_SOURCE_ASSETS;
+}
+
+// Whether a window could be shown here: a display to show it on, or a video driver the player
+// chose (SDL_VIDEODRIVER, a console's kmsdrm).
+bool HasDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+void SayNoDisplay(const std::string& why) {
+    std::cout << "Horde Smash " << HS_VERSION << ": " << why
+              << ", so no window (for one, run on a desktop or under a virtual display: "
+                 "xvfb-run -a make play); playing the dry map headless instead, with the autopilot "
+                 "at the wheel.\n";
+}
+
+// The round of a machine without a display: the level, driven by the autopilot, until it is
+// cleared or lost or the frames run out; then what happened, in the game's words.
+int PlayHeadlessRound(engine::Engine& game, const engine::CommandLine& options) {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    game::AutopilotDirector::Switch(game.GetWorld(), true);
+    const std::string scene = options.scene.empty() ? kNoDisplayScene : options.scene;
+    if (!game.Scenes().LoadNow(scene)) return kExitBadInput;
+    const int frames = options.frames.value_or(kNoDisplayFrames);
+    game::RoundState round = game::ReadRound(game.GetWorld());
+    for (int i = 0; i < frames && round.outcome == game::RoundOutcome::Playing &&
+                    !game.GetApp().QuitRequested();
+         ++i) {
+        game.Step();
+        round = game::ReadRound(game.GetWorld());
+    }
+    std::cout << game::Describe(round) << "\n";
+    return kExitOk;
 }
 
 }  // namespace
@@ -64,14 +106,20 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
 
+    // A player's run where no window can open goes headless from the start: no window to fail,
+    // no sound device to complain.
+    const bool noDisplay =
+        !options.headless && !options.offscreen && options.script.empty() && !HasDisplay();
+    if (noDisplay) SayNoDisplay("no display");
+
     engine::EngineSettings settings;
     settings.assetsDir = FindAssets(options.assetsDir);
     settings.dataDir = options.dataDir;
     // Scripted runs keep their loads repeatable even in a window (screenshots in CI).
-    settings.headless = options.headless || !options.script.empty();
+    settings.headless = options.headless || noDisplay || !options.script.empty();
     settings.frameTime = options.frameTime;
-    engine::Log::SetConsoleLevel(options.quiet ? engine::LogLevel::Warning
-                                               : engine::LogLevel::Info);
+    engine::Log::SetConsoleLevel(options.quiet || noDisplay ? engine::LogLevel::Warning
+                                                            : engine::LogLevel::Info);
     engine::Engine game(settings);
     engine::ApplyFlags(options, game.GetWorld());
 
@@ -87,6 +135,8 @@ int main(int argc, char** argv) {
         return kExitBadInput;
     }
 
+    if (noDisplay) return PlayHeadlessRound(game, options);
+
     std::unique_ptr<engine::WindowedRunner> window;
     if (!options.headless) {
         window = std::make_unique<engine::WindowedRunner>(game);
@@ -95,13 +145,13 @@ int main(int argc, char** argv) {
         windowSettings.width = options.windowWidth;
         windowSettings.height = options.windowHeight;
         if (!window->Open(windowSettings, options.script.empty(), error)) {
-            std::cout << "Horde Smash " << HS_VERSION << ": no window (" << error
-                      << "); running headless with the autopilot driving.\n";
             window.reset();
             if (options.script.empty()) {
-                game::AutopilotDirector::Switch(game.GetWorld(), true);
-                if (!options.frames) options.frames = kNoDisplayFrames;
+                SayNoDisplay(error);
+                return PlayHeadlessRound(game, options);
             }
+            std::cout << "Horde Smash " << HS_VERSION << ": no window (" << error
+                      << "); the script runs headless.\n";
         }
     }
     if (!options.script.empty()) {

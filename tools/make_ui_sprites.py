@@ -98,6 +98,19 @@ def band(shape, width):
     return lambda x, y: max(shape(x, y), -shape(x, y) - width)
 
 
+def segment(ax, ay, bx, by, radius):
+    """A stroke from (ax, ay) to (bx, by) with round ends."""
+    def d(x, y):
+        ex, ey = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)))
+        return math.hypot(x - ax - ex * t, y - ay - ey * t) - radius
+    return d
+
+
+def union(*shapes):
+    return lambda x, y: min(shape(x, y) for shape in shapes)
+
+
 def polygon(points):
     def d(x, y):
         nearest = float("inf")
@@ -139,6 +152,22 @@ def pause():
     p = Picture(64, 64)
     for cx in (22.0, 42.0):
         p.paint(rounded_box(cx, 32.0, 7.0, 22.0, 4.0), WHITE)
+    return p
+
+
+def tick():
+    """The mark of a chosen setting (the control scheme in force)."""
+    p = Picture(64, 64)
+    p.paint(union(segment(12, 32, 26, 17, 5.5), segment(26, 17, 52, 47, 5.5)), WHITE)
+    return p
+
+
+def lock():
+    """A white padlock over what is still closed: the second map, a car not yet bought."""
+    p = Picture(64, 64)
+    p.paint(band(rounded_box(32, 40, 13, 16, 13), 5.5), WHITE)   # the shackle
+    p.paint(rounded_box(32, 22, 20, 15, 5), WHITE)               # the body
+    p.paint(circle(32, 24, 4.5), (0.3, 0.3, 0.35, 1.0))          # the keyhole
     return p
 
 
@@ -186,14 +215,6 @@ def arrow(pointing):
     tip, back = 32 + 14 * s, 32 - 10 * s
     p.paint(polygon([(back, 56), (tip, 32), (back, 8), (back - 9 * s, 8 + 5), (tip - 17 * s, 32),
                      (back - 9 * s, 56 - 5)][::int(s)]), WHITE)
-    return p
-
-
-def lock():
-    """A white padlock."""
-    p = Picture(64, 64)
-    p.paint(band(rounded_box(32, 38, 13, 16, 13), 6), WHITE)   # the shackle
-    p.paint(rounded_box(32, 22, 20, 15, 5), WHITE)             # the body
     return p
 
 
@@ -278,11 +299,12 @@ def outputs():
         (UI_DIR, "pause", pause(), None),
         (UI_DIR, "coin", coin(), None),
         (UI_DIR, "star", star(), None),
+        (UI_DIR, "tick", tick(), None),
+        (UI_DIR, "lock", lock(), None),
         (UI_DIR, "panel", panel(), sidecar(16, 16, 16, 16)),
         (UI_DIR, "button", button(), sidecar(16, 16, 16, 16)),
         (UI_DIR, "arrow_left", arrow(-1), None),
         (UI_DIR, "arrow_right", arrow(1), None),
-        (UI_DIR, "lock", lock(), None),
         (UI_DIR, "car_bull", car_bull(), None),
         (UI_DIR, "car_truck", car_truck(), None),
         (UI_DIR, "car_buggy", car_buggy(), None),

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/stderr_capture.h"
 
 namespace engine {
 namespace {
@@ -42,6 +43,22 @@ struct MixerHook {
     }
 };
 
+int FoldAlsaComplaints(std::string_view printed, std::string& others) {
+    int complaints = 0;
+    while (!printed.empty()) {
+        const std::size_t end = printed.find('\n');
+        const std::string_view line =
+            printed.substr(0, end == std::string_view::npos ? printed.size() : end + 1);
+        printed.remove_prefix(line.size());
+        if (line.rfind("ALSA lib ", 0) == 0) {
+            ++complaints;
+        } else {
+            others.append(line);
+        }
+    }
+    return complaints;
+}
+
 std::unique_ptr<MixerAudio> MixerAudio::Open() {
     if (deviceOpen) {
         Log::Error("audio: SDL_mixer is already open; a second MixerAudio was refused");
@@ -49,11 +66,23 @@ std::unique_ptr<MixerAudio> MixerAudio::Open() {
     }
     std::string driver;
     std::string failure;
-    if (!OpenMixer(driver, failure)) {
+    // A machine without a sound card makes ALSA print its complaints on standard error, eight
+    // lines of them: they are counted into the one warning below instead.
+    StderrCapture capture;
+    const bool opened = OpenMixer(driver, failure);
+    const std::string printed = capture.Release();
+    if (opened) StderrCapture::Print(printed);
+    if (!opened) {
+        std::string others;
+        const int complaints = FoldAlsaComplaints(printed, others);
+        StderrCapture::Print(others);
         Log::Warning(fmt::format(
-            "audio: the sound device did not open ({}: {}); falling back to SDL's dummy driver, "
+            "audio: the sound device did not open ({}: {}{}); falling back to SDL's dummy driver, "
             "so the game runs silent",
-            driver, failure));
+            driver, failure,
+            complaints > 0
+                ? fmt::format("; the sound library printed {} lines of complaints", complaints)
+                : std::string()));
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         // Someone else may hold the audio subsystem open, which our init would only count:
         // switch its driver directly then.

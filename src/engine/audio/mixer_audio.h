@@ -87,4 +87,9 @@ private:
     bool warnedBusy_ = false;
 };
 
+// Splits what the audio back-end printed on standard error while the device opened into ALSA's
+// complaints, counted (a machine without a sound card gets eight of them), and anything else,
+// appended to `others` as it was.
+int FoldAlsaComplaints(std::string_view printed, std::string& others);
+
 }  // namespace engine

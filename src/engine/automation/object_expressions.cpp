@@ -2,13 +2,16 @@
 //   static:TYPE.NAME  count:TYPE
 //   field:TYPE[#N].FIELD[i]  text:TYPE[#N].FIELD[i]  active:TYPE[#N].FIELD[i]
 //   text:@PATH  active:@PATH  position:TYPE[#N]  euler:TYPE[#N]  position:@PATH  euler:@PATH
+//   playing:@PATH
 // `text:` reads the label of the object a field refers to (or at a path), `active:` whether that
-// object is active; `position:` and `euler:` the world position and Euler angles as "x y z".
+// object is active; `position:` and `euler:` the world position and Euler angles as "x y z";
+// `playing:` whether the AudioSource on the object is playing (a click, the music).
 
 #include <memory>
 
 #include <fmt/format.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/automation/automation_table.h"
 #include "engine/automation/script_context.h"
 #include "engine/automation/script_lookup.h"
@@ -229,6 +232,32 @@ std::unique_ptr<Expression> ParsePlacement(std::string_view rest, std::string& w
     return std::make_unique<PlacementExpression>(P, std::move(component));
 }
 
+// playing:@PATH: "true" or "false"; "missing" without the object, "(no audio source)" without
+// a source on it.
+class PlayingExpression : public Expression {
+public:
+    explicit PlayingExpression(std::string path) : path_(std::move(path)) {}
+    std::optional<std::string> Evaluate(ScriptContext& context, std::string&) const override {
+        const SceneObject* o = context.GetWorld().FindByPath(path_, /*includeInactive=*/true);
+        if (!o) return std::string("missing");
+        const AudioSource* source = o->GetComponent<AudioSource>();
+        if (!source) return std::string("(no audio source)");
+        return std::string(source->IsPlaying() ? "true" : "false");
+    }
+    std::string Describe() const override { return "playing @" + Quoted(path_); }
+
+private:
+    std::string path_;
+};
+
+std::unique_ptr<Expression> ParsePlaying(std::string_view rest, std::string& why) {
+    if (rest.size() < 2 || rest[0] != '@') {
+        why = "expected playing:@PATH";
+        return nullptr;
+    }
+    return std::make_unique<PlayingExpression>(std::string(rest.substr(1)));
+}
+
 }  // namespace
 
 HS_REGISTER_AUTOMATION(ObjectExpressions) {
@@ -244,6 +273,7 @@ HS_REGISTER_AUTOMATION(ObjectExpressions) {
                                    &ParsePlacement<Placement::Position>});
     table.Add(ExpressionDefinition{"euler", true, "euler:TYPE[#N] or euler:@PATH",
                                    &ParsePlacement<Placement::Euler>});
+    table.Add(ExpressionDefinition{"playing", true, "playing:@PATH", &ParsePlaying});
 }
 
 }  // namespace engine::automation

@@ -341,5 +341,20 @@ TEST_F(MixerRecordingTest, APausedDeviceWritesSilenceEvenForASoundAskedForDuring
         << "sound again once resumed";
 }
 
+TEST(MixerAudioFoldTest, AlsasComplaintsAreCountedAndTheRestKept) {
+    std::string others;
+    const int complaints = FoldAlsaComplaints(
+        "ALSA lib confmisc.c:855:(parse_card) cannot find card '0'\n"
+        "something else\n"
+        "ALSA lib pcm.c:2666:(snd_pcm_open_noupdate) Unknown PCM default\n"
+        "no newline at the end",
+        others);
+    EXPECT_EQ(complaints, 2);
+    EXPECT_EQ(others, "something else\nno newline at the end");
+    std::string none;
+    EXPECT_EQ(FoldAlsaComplaints("", none), 0);
+    EXPECT_EQ(none, "");
+}
+
 }  // namespace
 }  // namespace engine

@@ -90,6 +90,7 @@ const ValidCase kValidLines[] = {
     {R"(expect position:@Main/Camera == "0 0 0 1")",
      R"(expect position @"Main/Camera" == "0 0 0 1")"},
     {"expect euler:@Main/Camera != 0", R"(expect euler @"Main/Camera" != "0")"},
+    {"expect playing:@Main/Music == true", R"(expect playing @"Main/Music" == "true")"},
     {"expect volume == 0.8", R"(expect volume == "0.8")"},
     {"expect audio:music:muted == true", R"(expect audio music muted == "true")"},
     {"expect audio:effects:volume < 0.5", R"(expect audio effects volume < "0.5")"},
@@ -261,6 +262,8 @@ const ErrorCase kMalformedLines[] = {
     {"expect field:@Canvas/Score == 1", 8, "expected a type name"},
     {"expect text:@ == Play", 8, "expected an object path after '@'"},
     {"expect euler:@ == 0", 8, "expected an object path after '@'"},
+    {"expect playing:Music == true", 8, "expected playing:@PATH"},
+    {"expect playing:@ == true", 8, "expected playing:@PATH"},
     {"expect audio:drums:volume == 1", 8, "expected audio:music|effects|interface:volume|muted"},
     {"expect audio:music == 1", 8, "expected audio:music|effects|interface"},
     // Operators and the values they need.

@@ -9,6 +9,7 @@
 #include "common/engine_fixture.h"
 #include "common/probe.h"
 #include "common/script_run.h"
+#include "engine/audio/audio_source.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
@@ -72,6 +73,22 @@ expect log contains "waking"
     EXPECT_EQ(status, 1) << output.str();
     EXPECT_THAT(output.str(), HasSubstr("t.script:41: expectation failed"));
     EXPECT_THAT(Journal(), ::testing::Contains("A:Count 4"));
+}
+
+TEST_F(ScriptRunnerTest, PlayingReadsWhetherTheObjectsSourceIsPlaying) {
+    ASSERT_EQ(Run("load Basic\n"), 0) << output.str();
+    engine::SceneObject& speaker = World().CreateObject("Speaker", World().ActiveSceneId());
+    speaker.AddComponent<engine::AudioSource>().clip = "click";
+    const int status = Run(R"script(
+expect playing:@Speaker == false
+call AudioSource.Play
+expect playing:@Speaker == true
+call AudioSource.Stop
+expect playing:@Speaker == false
+expect playing:@A == "(no audio source)"
+expect playing:@Nowhere == missing
+)script");
+    EXPECT_EQ(status, 0) << output.str();
 }
 
 TEST_F(ScriptRunnerTest, CommandsThatCannotBeCarriedOutStopTheRunWithStatusOne) {

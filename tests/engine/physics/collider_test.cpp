@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return FollowScene{c, [&car] { car.transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
             }},
         FollowCase{
-            "ChildOfADynamicBodyThatPhysicsMoves",
-            [](PhysicsTest& t) {
+            "ChildOfADynamicBodyThatPhysicsMoves", [](PhysicsTest& t) {
                 SceneObject& car = t.Spawn("Car", {0.0f, 0.0f, 0.0f});
                 t.AddBox(car, Vector3(0.5f));
                 Rigidbody* body = &t.AddBody(car, false, /*gravity=*/false);
@@ -98,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Collider* c = &t.AddBox(roof, {1.0f, 0.2f, 1.0f});
                 // 12 m/s for 25 steps of 0.02 s.
                 return FollowScene{c, [body] { body->SetVelocity({12.0f, 0.0f, 0.0f}); }, 25};
-            }}),
-    [](const auto& info) { return std::string(info.param.name); });
+            }}));
 
 class ColliderTest : public PhysicsTest {};
 
@@ -178,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"ObjectDestroyed",
                                 [](Collider& c) { c.GetWorld().Destroy(c.GetObject()); }, nullptr},
                       LeaveCase{"ComponentDestroyed",
-                                [](Collider& c) { c.GetObject().GetWorld().Destroy(c); }, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                [](Collider& c) { c.GetObject().GetWorld().Destroy(c); },
+                                nullptr}));
 
 TEST_F(ColliderTest, ThingsFallThroughATriggerAndRestOnItOnceItIsSolid) {
     SceneObject& floor = Spawn("Floor", {0.0f, -0.5f, 0.0f});

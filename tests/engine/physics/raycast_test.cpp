@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                 0.0f},
         RayCase{"ZeroDistance", kAlongX, 0.0f, kAll, TriggerQuery::Hit, std::nullopt, 0.0f},
         RayCase{"EndlessRay", kAlongX, std::numeric_limits<float>::infinity(), LayerBit(3),
-                TriggerQuery::Ignore, "Ball", 9.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                TriggerQuery::Ignore, "Ball", 9.0f}));
 
 // ----- The surfaces of shapes
 // ----------------------------------------------------------------------
@@ -249,8 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       return o;
                                   },
                                   {0.0f, 10.0f, 0.0f},
-                                  9.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                  9.0f}));
 
 class RaycastSyncTest : public PhysicsTest {};
 

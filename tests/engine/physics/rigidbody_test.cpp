@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                      o.transform.SetLocalScale({1.0f, 1.5f, 1.0f});
                      t.AddCapsule(o, 0.4f, 2.0f, 0);
                  },
-                 0.6f, 0.3f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 0.6f, 0.3f}));
 
 // ----- Forces
 // -------------------------------------------------------------------------------------
@@ -124,26 +123,30 @@ TEST_P(RigidbodyForceTest, EachModeChangesTheVelocityByItsOwnRule) {
     EXPECT_NEAR(object.transform.Position().y, 5.0f, 1e-5f) << "no gravity";
 }
 
-std::string ForceModeName(const ::testing::TestParamInfo<ForceCase>& info) {
-    switch (info.param.mode) {
+// The mode's name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const ForceCase& c, std::ostream* out) {
+    switch (c.mode) {
         case ForceMode::Force:
-            return "Force";
+            *out << "Force";
+            return;
         case ForceMode::Impulse:
-            return "Impulse";
+            *out << "Impulse";
+            return;
         case ForceMode::VelocityChange:
-            return "VelocityChange";
+            *out << "VelocityChange";
+            return;
         case ForceMode::Acceleration:
-            return "Acceleration";
+            *out << "Acceleration";
+            return;
     }
-    return "Unknown";
+    *out << "Unknown";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RigidbodyForceTest,
                          ::testing::Values(ForceCase{ForceMode::Force, 4.0f / 2.0f * 0.02f},
                                            ForceCase{ForceMode::Acceleration, 4.0f * 0.02f},
                                            ForceCase{ForceMode::Impulse, 4.0f / 2.0f},
-                                           ForceCase{ForceMode::VelocityChange, 4.0f}),
-                         ForceModeName);
+                                           ForceCase{ForceMode::VelocityChange, 4.0f}));
 
 class RigidbodyTest : public PhysicsTest {};
 

@@ -154,16 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
                      return PairScene{&zone, &rock,
                                       Teleport(rock, {0.5f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f})};
                  }},
-        PairCase{"TwoStaticTriggers", false,
-                 [](PhysicsTest& t) {
+        PairCase{"TwoStaticTriggers", false, [](PhysicsTest& t) {
                      SceneObject& zone = t.Spawn("Zone", Vector3(0.0f));
                      t.AddBox(zone, Vector3(2.0f), true);
                      SceneObject& other = t.Spawn("OtherZone", {5.0f, 0.0f, 0.0f});
                      t.AddBox(other, Vector3(1.0f), true);
                      return PairScene{&zone, &other,
                                       Teleport(other, {0.5f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f})};
-                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 }}));
 
 // ----- One zone and one creature
 // ------------------------------------------------------------------
@@ -277,9 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, TriggerPauseTest,
     ::testing::Values(PauseCase{"ColliderDisabled",
                                 [](engine::Collider& c, bool on) { c.SetEnabled(on); }},
-                      PauseCase{"ObjectDeactivated",
-                                [](engine::Collider& c, bool on) { c.GetObject().SetActive(on); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      PauseCase{"ObjectDeactivated", [](engine::Collider& c, bool on) {
+                                    c.GetObject().SetActive(on);
+                                }}));
 
 TEST_F(TriggerTest, DestroyingEitherSideMidOverlapEndsThePairCleanly) {
     for (bool destroyZone : {true, false}) {

@@ -51,8 +51,18 @@ int CoarseColours(const Picture& p) {
     return count;
 }
 
+// A scene of the build list, by name.
+struct ShippedScene {
+    const char* name;
+};
+
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const ShippedScene& scene, std::ostream* out) {
+    *out << scene.name;
+}
+
 class ShippedScenesTest : public test::WindowedGameTest,
-                          public ::testing::WithParamInterface<const char*> {
+                          public ::testing::WithParamInterface<ShippedScene> {
 protected:
     Picture Shot(const char* name) {
         const std::string path = (dataDir->Path() / name).string();
@@ -63,7 +73,7 @@ protected:
 };
 
 TEST_P(ShippedScenesTest, DrawsAPictureWithTheInterfaceInPlace) {
-    ASSERT_TRUE(engine->Scenes().LoadNow(GetParam()));
+    ASSERT_TRUE(engine->Scenes().LoadNow(GetParam().name));
     for (int i = 0; i < 30; ++i)
         engine->Step();
     const std::string path = (dataDir->Path() / "shot.png").string();
@@ -76,15 +86,15 @@ TEST_P(ShippedScenesTest, DrawsAPictureWithTheInterfaceInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScenesTest,
-                         ::testing::Values("DemoStart", "DemoBack", "Level Dry", "Level Snow",
-                                           "CharacterSelectionTestStore 1", "SELECTION SCENE"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (c == ' ') c = '_';
-                             }
-                             return name;
-                         });
+                         ::testing::Values(ShippedScene{"SplashScreen"}, ShippedScene{"MainMenu"},
+                                           ShippedScene{"Rewarded Menu"},
+                                           ShippedScene{"Rewarded Banner"},
+                                           ShippedScene{"LevelSelector 1"},
+                                           ShippedScene{"LevelSelector 2"},
+                                           ShippedScene{"Level Dry"}, ShippedScene{"Level Snow"},
+                                           ShippedScene{"CharacterSelectionTestStore 1"},
+                                           ShippedScene{"SELECTION SCENE"},
+                                           ShippedScene{"DemoStart"}, ShippedScene{"DemoBack"}));
 
 // The gameplay maps put the pause button (blue) in the top-right corner and the level label in
 // the top middle, over the sky.

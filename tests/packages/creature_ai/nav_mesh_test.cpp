@@ -63,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloorCase{"Turned", Placement(Vector3(0.0f, 1.5f, 0.0f), 37.0f), 2.0f},
                       FloorCase{"Mirrored",
                                 Placement(Vector3(0.0f, -1.0f, 0.0f), 0.0f, Vector3(-1, 2, 1)),
-                                0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                0.0f}));
 
 TEST(NavMeshBuildTest, SceneWithoutAFloorGivesNoMesh) {
     struct Case {

@@ -67,6 +67,11 @@ struct ReachCase {
     engine::Vector3 target;  // 30 m from the car, which faces +z
 };
 
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const ReachCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AutopilotReachTest : public VehicleAutopilotTest,
                            public ::testing::WithParamInterface<ReachCase> {};
 
@@ -82,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Vehicle, AutopilotReachTest,
                                            ReachCase{"Behind", {0.0f, 0.0f, -30.0f}},
                                            ReachCase{"Right", {30.0f, 0.0f, 0.0f}},
                                            ReachCase{"Left", {-30.0f, 0.0f, 0.0f}},
-                                           ReachCase{"BehindLeft", {-21.2f, 0.0f, -21.2f}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           ReachCase{"BehindLeft", {-21.2f, 0.0f, -21.2f}}));
 
 TEST_F(VehicleAutopilotTest, ReachesARealCreatureByDefault) {
     if (!engine::Registry::Instance().Find("CreatureAI")) {

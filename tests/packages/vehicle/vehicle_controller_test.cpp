@@ -49,6 +49,11 @@ struct ThrottleCase {
     float direction;    // +1: along the car's forward (+z), -1: backwards
 };
 
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const ThrottleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ThrottleTest : public VehicleScene, public ::testing::WithParamInterface<ThrottleCase> {};
 
 TEST_P(ThrottleTest, DrivesAlongTheCarsAxisAndReportsTheChassisSpeed) {
@@ -70,8 +75,7 @@ TEST_P(ThrottleTest, DrivesAlongTheCarsAxisAndReportsTheChassisSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, ThrottleTest,
                          ::testing::Values(ThrottleCase{"FullThrottle", 1.0f, 20.0f, 1.0f},
-                                           ThrottleCase{"Reverse", -1.0f, 10.0f, -1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           ThrottleCase{"Reverse", -1.0f, 10.0f, -1.0f}));
 
 TEST_F(VehicleControllerTest, GivesUpPushingAtTheSpeedLimit) {
     VehicleController& car = BuildCar();
@@ -88,6 +92,11 @@ struct SteerCase {
     float horizontal;
     float side;  // the sign of x the car should turn towards, driving off along +z
 };
+
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const SteerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SteeringTest : public VehicleScene, public ::testing::WithParamInterface<SteerCase> {};
 
@@ -106,8 +115,7 @@ TEST_P(SteeringTest, TurnsTheHeadingTowardsTheSteeredSide) {
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, SteeringTest,
                          ::testing::Values(SteerCase{"Right", 1.0f, 1.0f},
-                                           SteerCase{"Left", -1.0f, -1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           SteerCase{"Left", -1.0f, -1.0f}));
 
 // ----- Braking -----------------------------------------------------------------------------------
 
@@ -117,6 +125,11 @@ struct BrakeCase {
     bool brakeButton;
     bool stops;  // within 2.5 s; otherwise still rolling faster than 10 km/h
 };
+
+// Its name is the name the test goes by (CTest shows it in place of the index).
+void PrintTo(const BrakeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BrakeTest : public VehicleScene, public ::testing::WithParamInterface<BrakeCase> {};
 
@@ -144,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrakeCase{"BrakeButton", 0.0f, true, true},
                       // The brake cuts the engine: holding the throttle as well still stops it.
                       BrakeCase{"BrakeButtonWithThrottleHeld", 1.0f, true, true},
-                      BrakeCase{"PedalsReleasedCoasts", 0.0f, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      BrakeCase{"PedalsReleasedCoasts", 0.0f, false, false}));
 
 TEST_F(VehicleControllerTest, PullingBackWhileRollingForwardBrakesBeforeItReverses) {
     VehicleController& car = BuildCar();
