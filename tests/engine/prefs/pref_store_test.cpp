@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -947,8 +948,14 @@ TEST_F(PrefStoreTest, AKilledWriterLeavesAnUndamagedFileWithEverySaveItAcknowled
         fmt::format("seed {} (HS_PREFS_KILL_SEED={} repeats the kill timings)", seed, seed));
     std::mt19937 rng(seed);
 
+    // 30 rounds in the quick suite; `make test-long` asks for 100.
+    int rounds = 30;
+    if (const char* wanted = getenv("HS_PREFS_KILL_ROUNDS"))
+        rounds = std::max(1, std::atoi(wanted));
+    SCOPED_TRACE(fmt::format("{} rounds", rounds));
+
     int32_t lastAck = 0;
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
         // Mostly short lives; now and then one long enough for SQLite to checkpoint its WAL.
         const int acksBeforeKill = round % 6 == 5
