@@ -424,6 +424,11 @@ struct PrefStore::Impl {
             // delete the -wal: a damaged file is moved aside exactly as it was found.
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
+        // SQLite opens a file it may not write read-only rather than fail; every save would.
+        if (ok && sqlite3_db_readonly(db, "main") == 1) {
+            failure = {"the file cannot be written", Verdict::Unreachable, SQLITE_READONLY};
+            ok = false;
+        }
         bool isEmpty = false;
         ok = ok && QuickCheck(failure) && CheckSchema(isEmpty, failure);
         // NORMAL is safe in WAL mode: a crash of the process loses nothing committed, a power
@@ -440,11 +445,6 @@ struct PrefStore::Impl {
                  &upsert, failure) &&
              Prepare("DELETE FROM prefs WHERE key = ?1", &erase, failure) &&
              Prepare("DELETE FROM prefs", &eraseAll, failure) && Load(into, failure);
-        // SQLite opens a file it may not write read-only rather than fail; every save would.
-        if (ok && sqlite3_db_readonly(db, "main") == 1) {
-            failure = {"the file cannot be written", Verdict::Unreachable, SQLITE_READONLY};
-            ok = false;
-        }
         if (ok) {
             // A good file is ours again: leave it as one tidy file when the game quits.
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -554,22 +554,28 @@ struct PrefStore::Impl {
         return BindKey(upsert, key) && Run(upsert);
     }
 
-    // Opens the file, or moves a damaged one aside and starts fresh, or runs from memory.
-    void Start() {
+    // Makes the folders and tells whether something that is not a file (a folder, a device)
+    // stands where the file belongs: SQLite is not to open that.
+    bool InTheWay() const {
         std::error_code ec;
         if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
         const fs::file_status status = fs::status(file, ec);
-        if (fs::exists(status) && !fs::is_regular_file(status)) {
+        return fs::exists(status) && !fs::is_regular_file(status);
+    }
+
+    // Opens the file, or moves a damaged one aside and starts fresh, or runs from memory.
+    void Start() {
+        if (InTheWay()) {
             retry = true;
             baseKnown = true;  // there is no file whose values this run could be missing
             Log::Error(fmt::format(
-                "prefs: {}: not a regular file; keeping preferences in memory only for now",
+                "prefs: {}: not a regular file; keeping preferences in memory only for now and "
+                "trying again at each save",
                 file.string()));
             return;
         }
-        // A damaged file is moved aside and a fresh one made in its place; when the fresh one is
-        // found damaged too (another copy of the game replacing files at the same time), the
-        // store stops trying and runs from memory.
+        // A damaged file is moved aside and a fresh one made in its place; should the fresh one
+        // be found damaged too, a few times over, the store stops trying and runs from memory.
         // Copies starting together on a fresh folder meet SQLite's locks where its busy wait
         // does not apply (a reader asking to switch the journal mode gives up at once, so that
         // two such readers never wait for each other): those openings are tried again for a
@@ -684,9 +690,7 @@ struct PrefStore::Impl {
     // file's value of a key wins over the run's, since the run's came from defaults and not
     // from the player's progress.
     bool Reattach() {
-        if (!retry) return false;
-        std::error_code ec;
-        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+        if (!retry || InTheWay()) return false;
         ValueMap disk;
         OpenFailure failure;
         // A save's wait, not the start's: this runs in a frame.

@@ -777,28 +777,83 @@ TEST_F(PrefStoreTest, AFileFromANewerVersionIsLeftAsItIsAndReadWhereUnderstood) 
     EXPECT_EQ(ReadBytes(file), original);
 }
 
+// A connection that holds `file` as every open SQLite reader of it does (a shared lock), in
+// this process or in a child of its own, until it is destroyed.
+class SharedHolder {
+public:
+    SharedHolder(const fs::path& file, bool inAnotherProcess) {
+        if (!inAnotherProcess) {
+            Hold(file);
+            return;
+        }
+        int ready[2], done[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(done), 0);
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready[0]);
+            close(done[1]);
+            Hold(file);
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(1);
+            while (read(done[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            _exit(0);  // the lock goes with the process
+        }
+        close(ready[1]);
+        close(done[0]);
+        done_ = done[1];
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the holder did not get its lock";
+        close(ready[0]);
+    }
+    ~SharedHolder() {
+        if (child_ > 0) {
+            close(done_);
+            waitpid(child_, nullptr, 0);
+            return;
+        }
+        handle_->pMethods->xUnlock(handle_, SQLITE_LOCK_NONE);
+        sqlite3_close(db_);
+    }
+    SharedHolder(const SharedHolder&) = delete;
+    SharedHolder& operator=(const SharedHolder&) = delete;
+
+private:
+    // SQLite's own lock, taken without reading the file: a damaged file cannot be read.
+    void Hold(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &handle_),
+                  SQLITE_OK);
+        EXPECT_EQ(handle_->pMethods->xLock(handle_, SQLITE_LOCK_SHARED), SQLITE_OK);
+    }
+    sqlite3* db_ = nullptr;
+    sqlite3_file* handle_ = nullptr;
+    pid_t child_ = -1;
+    int done_ = -1;
+};
+
 // Another copy of the game may have the file open; renaming it under that copy would send its
 // saves into the renamed file. Damage or not, the file stays until nobody holds it.
 TEST_F(PrefStoreTest, ADamagedFileAnotherConnectionHoldsIsLeftInPlace) {
-    WriteBytes(file, std::string(4096, 'x'));
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    sqlite3_file* handle = nullptr;
-    ASSERT_EQ(sqlite3_file_control(other, "main", SQLITE_FCNTL_FILE_POINTER, &handle), SQLITE_OK);
-    ASSERT_EQ(handle->pMethods->xLock(handle, SQLITE_LOCK_SHARED), SQLITE_OK);
-    {
-        PrefStore store(file);
-        EXPECT_FALSE(store.IsPersistent());
-        EXPECT_TRUE(DamagedCopies().empty());
-        EXPECT_EQ(ReadBytes(file), std::string(4096, 'x'));
-        EXPECT_TRUE(LoggedLineWith({file.string(), "held by another process", "memory only"}));
+    for (const bool inAnotherProcess : {false, true}) {
+        SCOPED_TRACE(inAnotherProcess ? "held by another process" : "held in this process");
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove_all(entry.path());
+        Log::ClearMemory();
+        WriteBytes(file, std::string(4096, 'x'));
+        {
+            SharedHolder holder(file, inAnotherProcess);
+            PrefStore store(file);
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_TRUE(DamagedCopies().empty());
+            EXPECT_EQ(ReadBytes(file), std::string(4096, 'x'));
+            EXPECT_TRUE(LoggedLineWith({file.string(), "held by another process", "memory only"}));
+        }
+        PrefStore later(file);
+        EXPECT_TRUE(later.IsPersistent());
+        EXPECT_EQ(DamagedCopies().size(), 1u);
     }
-    handle->pMethods->xUnlock(handle, SQLITE_LOCK_NONE);
-    sqlite3_close(other);
-
-    PrefStore later(file);
-    EXPECT_TRUE(later.IsPersistent());
-    EXPECT_EQ(DamagedCopies().size(), 1u);
 }
 
 // Several copies of the game started at the same moment on a fresh data folder (a launcher
