@@ -183,6 +183,7 @@ FailingVfs::FailingVfs(std::filesystem::path folder)
         file->base.pMethods = nullptr;
         file->real = reinterpret_cast<sqlite3_file*>(file + 1);
         file->owner = self->Covers(name) ? self : nullptr;
+        if (file->owner && self->faults_.open != SQLITE_OK) return self->faults_.open;
         if (file->owner && self->faults_.readOnly && (flags & SQLITE_OPEN_READWRITE)) {
             // The unix VFS opens an existing file read-only when it may not write it, and cannot
             // create one at all.

@@ -26,6 +26,8 @@ public:
         // A database opened for writing opens read-only, as the unix VFS does when the file or
         // its folder cannot be written; one that does not exist yet cannot be created.
         bool readOnly = false;
+        // The result of opening any file at all (SQLITE_CANTOPEN: no permission to read either).
+        int open = SQLITE_OK;
         // Results of setting up the shared-memory index beside the database (the -shm file),
         // of writing, and of reading. SQLITE_OK lets the call through.
         int shmMap = SQLITE_OK;
@@ -38,6 +40,9 @@ public:
     static Faults ReadOnlyFolder() { return {.readOnly = true, .shmMap = SQLITE_CANTOPEN}; }
     // The file is read-only in a folder that is not: SQLite reads it, with its -shm beside it.
     static Faults ReadOnlyFile() { return {.readOnly = true}; }
+    // The file may be neither read nor written by this user (mode 000 for a player who is not
+    // root): not even opening it works.
+    static Faults NoPermission() { return {.open = SQLITE_CANTOPEN}; }
     // Every read of a database fails.
     static Faults UnreadableDisk() { return {.read = SQLITE_IOERR_READ}; }
 

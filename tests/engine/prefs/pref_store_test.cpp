@@ -679,6 +679,7 @@ TEST_F(PrefStoreTest, AFileThatCannotBeOpenedNowIsKeptReadAndSavedToOnceItCanBe)
         {"a full disk", test::FailingVfs::DiskFull(), true},
         {"a read-only folder", test::FailingVfs::ReadOnlyFolder(), true},
         {"a read-only file", test::FailingVfs::ReadOnlyFile(), true},
+        {"no permission to read or write it", test::FailingVfs::NoPermission(), false},
         {"a disk that fails to read", test::FailingVfs::UnreadableDisk(), false},
         {"another process holds it locked", std::nullopt, false},
     };
