@@ -3,8 +3,8 @@
 // The scene, the time, the listener's volume, every object with its components and fields, the
 // process-wide values, the prefs and the log's tail; on the standard output without a file.
 // JSON text is UTF-8, and prefs hold any bytes: a byte of a pref's key or value that is not part
-// of valid UTF-8 is written as the four characters \xHH, so that no two keys look alike; any
-// other invalid byte (a log line quoting such a key) becomes U+FFFD.
+// of valid UTF-8 is written as the four characters \xHH, so that keys that differ only there stay
+// apart; any other invalid byte (a log line quoting such a key) becomes U+FFFD.
 
 #include <cerrno>
 #include <cstdint>

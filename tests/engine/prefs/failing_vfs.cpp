@@ -196,7 +196,8 @@ FailingVfs::FailingVfs(std::filesystem::path folder)
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         }
         const int rc = self->real_->xOpen(self->real_, name, file->real, flags, outFlags);
-        if (rc == SQLITE_OK && file->real->pMethods) file->base.pMethods = &kMethods;
+        // SQLite closes a file whose methods are set, even after a failed open.
+        if (file->real->pMethods) file->base.pMethods = &kMethods;
         return rc;
     };
     sqlite3_vfs_register(&vfs_, /*makeDflt=*/1);
