@@ -14,12 +14,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <latch>
 #include <limits>
 #include <optional>
 #include <random>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -857,55 +859,81 @@ TEST_F(PrefStoreTest, ADamagedFileAnotherConnectionHoldsIsLeftInPlace) {
     }
 }
 
+// One game's start on a shared file: opens, sets its own key, saves. True when it saved.
+bool StartAndSave(const fs::path& shared, int game) {
+    PrefStore store(shared, 1e9);
+    store.SetInt(fmt::format("game{}", game), game);
+    return store.IsPersistent() && store.Save();
+}
+
 // Several copies of the game started at the same moment on a fresh data folder (a launcher
-// clicked twice, tests in parallel): each one saves, into the one file.
+// clicked twice, tests in parallel): each one saves, into the one file. Processes meet through
+// the file system's locks, connections of one process through SQLite's own bookkeeping.
 TEST_F(PrefStoreTest, SeveralGamesStartingAtOnceOnAFreshFolderAllSaveIntoOneFile) {
     constexpr int kGames = 6;
-    for (int round = 0; round < 5; ++round) {
-        SCOPED_TRACE(fmt::format("round {}", round));
-        for (const auto& entry : fs::directory_iterator(dir))
-            fs::remove_all(entry.path());
-        const fs::path data = dir / "fresh";
-        const fs::path shared = data / "prefs.db";
-        // Every game waits at the pipe until the test closes it, then all start at once.
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        std::vector<pid_t> games;
-        for (int game = 0; game < kGames; ++game) {
-            const pid_t pid = fork();
-            ASSERT_GE(pid, 0);
-            if (pid == 0) {
-                close(go[1]);
-                char byte = 0;
-                while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+    for (const bool processes : {true, false}) {
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE(fmt::format("{}, round {}", processes ? "processes" : "threads", round));
+            for (const auto& entry : fs::directory_iterator(dir))
+                fs::remove_all(entry.path());
+            const fs::path data = dir / "fresh";
+            const fs::path shared = data / "prefs.db";
+            if (processes) {
+                // Every game waits at the pipe until the test closes it, then all start at once.
+                int go[2];
+                ASSERT_EQ(pipe(go), 0);
+                std::vector<pid_t> games;
+                for (int game = 0; game < kGames; ++game) {
+                    const pid_t pid = fork();
+                    ASSERT_GE(pid, 0);
+                    if (pid == 0) {
+                        close(go[1]);
+                        char byte = 0;
+                        while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+                        }
+                        const bool saved = StartAndSave(shared, game);
+                        // What went wrong, for the test's output.
+                        for (const std::string& line :
+                             saved ? std::vector<std::string>{} : Log::Tail(10))
+                            fprintf(stderr, "game %d: %s\n", game, line.c_str());
+                        _exit(saved ? 0 : 1);
+                    }
+                    games.push_back(pid);
                 }
-                PrefStore store(shared, 1e9);
-                store.SetInt(fmt::format("game{}", game), game);
-                const bool saved = store.IsPersistent() && store.Save();
-                // What went wrong, for the test's output.
-                for (const std::string& line : saved ? std::vector<std::string>{} : Log::Tail(10))
-                    fprintf(stderr, "game %d: %s\n", game, line.c_str());
-                _exit(saved ? 0 : 1);
+                close(go[0]);
+                close(go[1]);
+                for (const pid_t pid : games) {
+                    int status = 0;
+                    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                        << "status " << status;
+                }
+            } else {
+                std::latch go(kGames);
+                std::vector<char> saved(kGames, 0);
+                std::vector<std::thread> games;
+                for (int game = 0; game < kGames; ++game) {
+                    games.emplace_back([&, game] {
+                        go.arrive_and_wait();
+                        saved[game] = StartAndSave(shared, game);
+                    });
+                }
+                for (std::thread& game : games)
+                    game.join();
+                for (int game = 0; game < kGames; ++game)
+                    EXPECT_TRUE(saved[game]) << "game " << game;
             }
-            games.push_back(pid);
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(data))
+                names.insert(entry.path().filename().string());
+            EXPECT_EQ(names.count("prefs.db"), 1u);
+            for (const std::string& name : names)
+                EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+            std::set<std::string> expected;
+            for (int game = 0; game < kGames; ++game)
+                expected.insert(fmt::format("game{}", game));
+            EXPECT_EQ(DiskKeys(shared), expected);
         }
-        close(go[0]);
-        close(go[1]);
-        for (const pid_t pid : games) {
-            int status = 0;
-            ASSERT_EQ(waitpid(pid, &status, 0), pid);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        }
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(data))
-            names.insert(entry.path().filename().string());
-        EXPECT_EQ(names.count("prefs.db"), 1u);
-        for (const std::string& name : names)
-            EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
-        std::set<std::string> expected;
-        for (int game = 0; game < kGames; ++game)
-            expected.insert(fmt::format("game{}", game));
-        EXPECT_EQ(DiskKeys(shared), expected);
     }
 }
 
