@@ -63,8 +63,11 @@ public:
     enum class Kind { Int, Float, String };
 
     // Opens the store at `file`, creating it and its parent folders when missing, and loads every
-    // key. See "Damaged files" above for what happens when the file cannot be used. Tick() saves
-    // once the oldest unsaved change is `autoSaveDelaySeconds` old (0 saves at the next Tick).
+    // key. See "Files the store cannot use as they are" above for what happens when the file
+    // cannot be used (it may be renamed aside, in its own folder). Any bytes at all may be in
+    // the file: this is also the entry point for feeding the opening code arbitrary files. Tick()
+    // saves once the oldest unsaved change is `autoSaveDelaySeconds` old (0 saves at the next
+    // Tick).
     explicit PrefStore(std::filesystem::path file, double autoSaveDelaySeconds = 2.0);
     // Saves unsaved changes (a failure is logged; the changes are then lost).
     ~PrefStore();
