@@ -1,7 +1,7 @@
 # The two commands that do everything on a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-sanitize test-tsan bench deps build build-sanitize build-tsan format clean
+.PHONY: play test test-long test-sanitize test-tsan bench deps build build-sanitize build-tsan format clean
 
 deps:
 	scripts/install-deps
@@ -17,6 +17,11 @@ play: build
 
 test: build
 	ctest --preset release -j $(JOBS) --progress
+
+# The long runs of tests that the quick suite runs short: the prefs kill test kills a writer in
+# the middle of its saves 100 times instead of 30.
+test-long: build
+	HS_PREFS_KILL_ROUNDS=100 ctest --preset release -j $(JOBS) -R '^PrefStoreTest\.AKilledWriter'
 
 build-sanitize: deps
 	cmake --preset sanitize

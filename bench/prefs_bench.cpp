@@ -1,5 +1,6 @@
 // What the preference store costs the game: a save after the player changes one setting, a save
-// after a level end that writes many keys, and the per-frame read of a setting.
+// after a level end that writes many keys, the per-frame read of a setting, and the opening at
+// the start (checks and all) of a store that holds a player's worth of keys.
 
 #include <stdlib.h>
 
@@ -82,5 +83,20 @@ void BM_GetIntPresentKey(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetIntPresentKey);
+
+void BM_OpenStoreWith200Keys(benchmark::State& state) {
+    TempStore temp;
+    const fs::path file = temp.Get().File();
+    for (int k = 0; k < 200; ++k)
+        temp.Get().SetString(fmt::format("setting.{}", k), std::string(40, 'v'));
+    if (!temp.Get().Save()) state.SkipWithError("Save failed");
+    for (auto _ : state) {
+        engine::PrefStore reopened(file);
+        if (!reopened.IsPersistent() || !reopened.HasKey("setting.199")) {
+            state.SkipWithError("the store did not open its file");
+        }
+    }
+}
+BENCHMARK(BM_OpenStoreWith200Keys);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/automation/arguments.h"
 #include "engine/automation/automation_table.h"
 #include "engine/automation/script_context.h"
+#include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 
 namespace engine::automation {
@@ -31,7 +32,17 @@ public:
         PrefStore& prefs = *context.Find<PrefStore>();
         prefs.DeleteAll();
         if (prefs.Save()) return true;
-        return error = "prefs clear: the cleared prefs could not be saved (see the log)", false;
+        // A store that cannot write its file this run (it said why at its start) is cleared
+        // where the run reads it, in memory, as `prefs set` and `prefs delete` change it: the
+        // script gets the empty store it asked for.
+        if (!prefs.IsPersistent()) {
+            Log::Info(fmt::format("prefs clear: cleared in memory; {} is not written this run",
+                                  prefs.File().string()));
+            return true;
+        }
+        error = fmt::format("prefs clear: cannot save the cleared prefs to {}: {}",
+                            Quoted(prefs.File().string()), prefs.LastError());
+        return false;
     }
     std::string Describe() const override { return "prefs clear"; }
 };

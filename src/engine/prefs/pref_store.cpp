@@ -2,17 +2,22 @@
 
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,13 +42,17 @@ constexpr int kStoredInt = 0;
 constexpr int kStoredFloat = 1;
 constexpr int kStoredString = 2;
 // `value` has no declared type, so SQLite keeps integers as integers and text as text.
+// IF NOT EXISTS: several copies of the game may start on a fresh folder at the same moment, and
+// whichever creates the table second must find it made, not fail.
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
-    " WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "value) WITHOUT ROWID";
 
-// Another copy of the game may hold the file for a moment; wait that long rather than fail, but
-// no longer: the caller is a frame.
+// Another copy of the game may hold the file for a moment; wait that long rather than fail. A save
+// waits no longer than a fraction of a frame budget allows; opening, at the start, may wait more.
 constexpr int kBusyTimeoutMs = 200;
+constexpr int kOpenBusyTimeoutMs = 1000;
+constexpr std::chrono::milliseconds kOpenRetryTime{1000};
 
 // Index order matches PrefStore::Kind, so the index is the kind.
 using Value = std::variant<int32_t, float, std::string>;
@@ -71,16 +80,27 @@ struct KeyHash {
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
-// Why opening failed. `busy` tells a file locked by someone else (leave it alone) from a file
-// that cannot be used (move it aside).
+// Why opening failed, and what that allows. Only a file whose contents are damaged may be moved
+// aside. A file that cannot be reached just now (no space, no permission, a read-only folder,
+// another process holding it, an I/O error) keeps every byte, and so does a file from a newer
+// version of the game: this version cannot tell its contents from damage.
+enum class Verdict { Unreachable, Damaged, Newer };
+
 struct OpenFailure {
     std::string reason;
-    bool busy = false;
+    Verdict verdict = Verdict::Unreachable;
+    int code = SQLITE_OK;  // SQLite's result, when it was SQLite that failed
 };
 
 bool IsBusy(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// What SQLite itself calls damage; every other failure says nothing about the contents.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string Timestamp() {
@@ -90,6 +110,24 @@ std::string Timestamp() {
     char text[32];
     const std::size_t n = std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return std::string(text, n);
+}
+
+// The device and inode `path` names now, or nothing when it names nothing.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const fs::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return std::nullopt;
+    return std::pair(info.st_dev, info.st_ino);
+}
+
+// `path` as an SQLite URI that opens it as a file nothing changes: no locks, no -wal, no -shm.
+std::string ImmutableUri(const fs::path& path) {
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        const bool plain =
+            std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+        uri += plain ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
+    }
+    return uri + "?immutable=1";
 }
 
 bool Exists(const fs::path& path) {
@@ -158,6 +196,13 @@ struct PrefStore::Impl {
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
     std::string lastError;
+    // Whether a save may try the file again: it could not be written when the store began.
+    bool retry = false;
+    // Whether `values` began from the file's keys (false: it could not be read, or there was
+    // nothing to read).
+    bool baseKnown = true;
+    // The file the open connection checked (device and inode), empty when none.
+    std::optional<std::pair<dev_t, ino_t>> checkedFile;
 
     bool Unsaved() const { return clearAll || !dirty.empty(); }
 
@@ -202,7 +247,14 @@ struct PrefStore::Impl {
 
     bool Fail(OpenFailure& failure, int rc, std::string_view step) {
         failure.reason = fmt::format("{}: {}", step, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        failure.busy = IsBusy(rc);
+        failure.verdict = IsDamage(rc) ? Verdict::Damaged : Verdict::Unreachable;
+        failure.code = rc;
+        return false;
+    }
+
+    bool Damaged(OpenFailure& failure, std::string reason) {
+        failure.reason = std::move(reason);
+        failure.verdict = Verdict::Damaged;
         return false;
     }
 
@@ -256,8 +308,7 @@ struct PrefStore::Impl {
         }
         bool ok = rc == SQLITE_DONE || Fail(failure, rc, "integrity check");
         if (ok && (rows != 1 || first != "ok")) {
-            failure.reason = fmt::format("integrity check: {}", first);
-            ok = false;
+            ok = Damaged(failure, fmt::format("integrity check: {}", first));
         }
         sqlite3_finalize(stmt);
         return ok;
@@ -271,10 +322,17 @@ struct PrefStore::Impl {
         isEmpty = objects == 0;
         if (isEmpty) return true;
         if (!QueryInt("PRAGMA user_version", version, failure)) return false;
-        if (version != kSchemaVersion) {
-            failure.reason =
-                fmt::format("schema version {} where {} was expected", version, kSchemaVersion);
+        if (version > kSchemaVersion) {
+            failure.reason = fmt::format(
+                "written by a newer version of the game (schema version {}; this version knows up "
+                "to {})",
+                version, kSchemaVersion);
+            failure.verdict = Verdict::Newer;
             return false;
+        }
+        if (version != kSchemaVersion) {
+            return Damaged(failure, fmt::format("schema version {} where {} was expected", version,
+                                                kSchemaVersion));
         }
         struct Column {
             std::string_view name, type;
@@ -304,15 +362,14 @@ struct PrefStore::Impl {
         bool ok = rc == SQLITE_DONE || Fail(failure, rc, "reading the schema");
         sqlite3_finalize(stmt);
         if (ok && (!matches || seen != std::size(kExpected))) {
-            failure.reason = seen == 0 ? "no prefs table (a database of something else)"
-                                       : "the prefs table has other columns";
-            ok = false;
+            ok = Damaged(failure, seen == 0 ? "no prefs table (a database of something else)"
+                                            : "the prefs table has other columns");
         }
         return ok;
     }
 
-    // Reads every row into `values`. Rows this version cannot understand stay in the file.
-    bool Load(OpenFailure& failure) {
+    // Reads every row into `into`. Rows this version cannot understand stay in the file.
+    bool Load(ValueMap& into, OpenFailure& failure) {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
         while (rc == SQLITE_OK || rc == SQLITE_ROW) {
@@ -327,16 +384,16 @@ struct PrefStore::Impl {
             if (kind == kStoredInt && type == SQLITE_INTEGER &&
                 number >= std::numeric_limits<int32_t>::min() &&
                 number <= std::numeric_limits<int32_t>::max()) {
-                values.insert_or_assign(std::move(key), Value(static_cast<int32_t>(number)));
+                into.insert_or_assign(std::move(key), Value(static_cast<int32_t>(number)));
             } else if (kind == kStoredFloat && type == SQLITE_INTEGER && number >= 0 &&
                        number <= std::numeric_limits<uint32_t>::max()) {
                 const float f = std::bit_cast<float>(static_cast<uint32_t>(number));
-                values.insert_or_assign(std::move(key), Value(f));
+                into.insert_or_assign(std::move(key), Value(f));
             } else if (kind == kStoredString && type == SQLITE_TEXT) {
                 const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
                 std::string value(text ? text : "",
                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
-                values.insert_or_assign(std::move(key), Value(std::move(value)));
+                into.insert_or_assign(std::move(key), Value(std::move(value)));
             } else {
                 constexpr const char* kTypeNames[] = {"?",    "integer", "real",
                                                       "text", "blob",    "null"};
@@ -351,18 +408,26 @@ struct PrefStore::Impl {
         return ok;
     }
 
-    // Opens, checks and loads the file. On failure everything is closed and `values` is empty.
-    bool Open(OpenFailure& failure) {
-        values.clear();
+    // Opens the file for reading and writing, checks it, creates the table in an empty one and
+    // loads every key into `into`. On failure everything is closed and `into` is empty.
+    bool Open(ValueMap& into, OpenFailure& failure, int busyTimeoutMs = kOpenBusyTimeoutMs) {
+        into.clear();
         const int rc =
             sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         bool ok = rc == SQLITE_OK || Fail(failure, rc, "opening");
         if (ok) {
+            // The file this connection holds, so that what is moved aside is what was checked.
+            checkedFile = FileIdentity(file);
             sqlite3_extended_result_codes(db, 1);
-            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            sqlite3_busy_timeout(db, busyTimeoutMs);
             // Until the file has passed its checks, closing must not fold the -wal into it or
             // delete the -wal: a damaged file is moved aside exactly as it was found.
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+        // SQLite opens a file it may not write read-only rather than fail; every save would.
+        if (ok && sqlite3_db_readonly(db, "main") == 1) {
+            failure = {"the file cannot be written", Verdict::Unreachable, SQLITE_READONLY};
+            ok = false;
         }
         bool isEmpty = false;
         ok = ok && QuickCheck(failure) && CheckSchema(isEmpty, failure);
@@ -370,12 +435,8 @@ struct PrefStore::Impl {
         // loss may lose the last commits but leaves a consistent file.
         ok = ok && SetWal(failure) &&
              Exec("PRAGMA synchronous = NORMAL", "setting synchronous", failure);
-        const std::string create = fmt::format("BEGIN; {}; PRAGMA user_version = {}; COMMIT",
-                                               kCreateTable, kSchemaVersion);
-        if (ok && isEmpty && !Exec(create.c_str(), "creating the prefs table", failure)) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            ok = false;
-        }
+        // Another copy of the game may have created the table since the check: look again.
+        if (ok && isEmpty) ok = CreateTable(failure) && CheckSchema(isEmpty, failure);
         ok = ok && Prepare("BEGIN IMMEDIATE", &begin, failure) &&
              Prepare("COMMIT", &commit, failure) && Prepare("ROLLBACK", &rollback, failure) &&
              Prepare(
@@ -383,13 +444,65 @@ struct PrefStore::Impl {
                  "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                  &upsert, failure) &&
              Prepare("DELETE FROM prefs WHERE key = ?1", &erase, failure) &&
-             Prepare("DELETE FROM prefs", &eraseAll, failure) && Load(failure);
-        // A good file is ours again: leave it as one tidy file when the game quits.
-        if (ok) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        if (!ok) {
+             Prepare("DELETE FROM prefs", &eraseAll, failure) && Load(into, failure);
+        if (ok) {
+            // A good file is ours again: leave it as one tidy file when the game quits.
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        } else {
             Close();
-            values.clear();
+            into.clear();
         }
+        return ok;
+    }
+
+    // Creates the table and stamps the version under the write lock, so that of several copies
+    // starting on a fresh folder one creates it and the others find it made.
+    bool CreateTable(OpenFailure& failure) {
+        if (!Exec("BEGIN IMMEDIATE", "creating the prefs table", failure)) return false;
+        int64_t objects = 0;
+        bool ok = QueryInt("SELECT count(*) FROM sqlite_schema", objects, failure);
+        const std::string create =
+            fmt::format("{}; PRAGMA user_version = {}", kCreateTable, kSchemaVersion);
+        if (ok && objects == 0) ok = Exec(create.c_str(), "creating the prefs table", failure);
+        ok = ok && Exec("COMMIT", "creating the prefs table", failure);
+        if (!ok && !sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return ok;
+    }
+
+    // Reads the keys of a file that cannot be opened for writing, touching nothing: first as an
+    // ordinary reader, then, where SQLite cannot even set up its shared index beside the file (a
+    // full disk, a read-only folder), as an unchanging file. The second way reads the main file
+    // alone, so it is taken only when no -wal holds saves that have not reached it, and never for
+    // a file another process holds locked (it may be in the middle of writing).
+    bool ReadOnly(ValueMap& into, bool locked, std::string& why) {
+        OpenFailure failure;
+        if (ReadWith(file.c_str(), SQLITE_OPEN_READONLY, into, failure)) return true;
+        why = failure.reason;
+        std::error_code ec;
+        const fs::path wal = WithSuffix(file, "-wal");
+        const bool walHoldsSaves = Exists(wal) && fs::file_size(wal, ec) != 0;
+        if (locked || walHoldsSaves || !Exists(file)) return false;
+        return ReadWith(ImmutableUri(file).c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, into,
+                        failure);
+    }
+
+    bool ReadWith(const char* name, int flags, ValueMap& into, OpenFailure& failure) {
+        into.clear();
+        const int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+        bool ok = rc == SQLITE_OK || Fail(failure, rc, "opening to read");
+        if (ok) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        }
+        // A file with no table yet (another copy is creating it) holds no keys: nothing to read.
+        int64_t objects = 0;
+        ok = ok && QuickCheck(failure) &&
+             QueryInt("SELECT count(*) FROM sqlite_schema", objects, failure) &&
+             (objects == 0 || Load(into, failure));
+        Close();
+        if (!ok) into.clear();
         return ok;
     }
 
@@ -441,57 +554,192 @@ struct PrefStore::Impl {
         return BindKey(upsert, key) && Run(upsert);
     }
 
-    // Opens the file, or moves a damaged one aside and starts fresh, or falls back to memory.
-    void Start() {
-        const auto memoryOnly = [&](std::string_view why) {
-            Log::Error(fmt::format("prefs: {}: {}; keeping preferences in memory only this run",
-                                   file.string(), why));
-        };
+    // Makes the folders and tells whether something that is not a file (a folder, a device)
+    // stands where the file belongs: SQLite is not to open that.
+    bool InTheWay() const {
         std::error_code ec;
         if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
         const fs::file_status status = fs::status(file, ec);
-        if (fs::exists(status) && !fs::is_regular_file(status)) {
-            return memoryOnly("not a regular file");
-        }
+        return fs::exists(status) && !fs::is_regular_file(status);
+    }
 
-        OpenFailure failure;
-        if (Open(failure)) {
-            Log::Info(fmt::format("prefs: opened {} ({} keys)", file.string(), values.size()));
+    // Opens the file, or moves a damaged one aside and starts fresh, or runs from memory.
+    void Start() {
+        if (InTheWay()) {
+            retry = true;
+            baseKnown = true;  // there is no file whose values this run could be missing
+            Log::Error(fmt::format(
+                "prefs: {}: not a regular file; keeping preferences in memory only for now and "
+                "trying again at each save",
+                file.string()));
             return;
         }
-        // Another copy of the game holding the file is no reason to call it damaged.
-        if (failure.busy) return memoryOnly("in use by another process (" + failure.reason + ")");
-        bool leftovers = Exists(file);
-        for (std::string_view companion : kCompanions) {
-            leftovers |= Exists(WithSuffix(file, companion));
+        // A damaged file is moved aside and a fresh one made in its place; should the fresh one
+        // be found damaged too, a few times over, the store stops trying and runs from memory.
+        // Copies starting together on a fresh folder meet SQLite's locks where its busy wait
+        // does not apply (a reader asking to switch the journal mode gives up at once, so that
+        // two such readers never wait for each other): those openings are tried again for a
+        // while, a few milliseconds apart, at random so that the copies fall out of step.
+        OpenFailure failure;
+        const auto giveUp = std::chrono::steady_clock::now() + kOpenRetryTime;
+        std::minstd_rand jitter(static_cast<unsigned>(getpid()));
+        for (int moved = 0; moved < 3;) {
+            if (Open(values, failure)) {
+                Log::Info(fmt::format("prefs: opened {} ({} keys)", file.string(), values.size()));
+                return;
+            }
+            if (IsBusy(failure.code) && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2 + jitter() % 20));
+                continue;
+            }
+            if (failure.verdict != Verdict::Damaged || !MoveAsideIfFree(failure)) break;
+            ++moved;
         }
-        if (!leftovers) return memoryOnly("cannot create the file (" + failure.reason + ")");
+        if (failure.verdict == Verdict::Newer) return RunNewer(failure.reason);
+        RunUnreachable(failure);
+    }
 
-        auto moved = MoveAside(file);
-        if (const auto* error = std::get_if<std::string>(&moved)) {
-            return memoryOnly(fmt::format("unusable ({}) and {}", failure.reason, *error));
+    // Moves the damaged file aside unless another connection holds it or it was replaced since
+    // it was checked. SQLite's own lock on the file (exclusive: no reader, no writer, in this
+    // process or another) is held while the files are renamed.
+    // On failure `failure` says why, as a file that cannot be reached.
+    bool MoveAsideIfFree(OpenFailure& failure) {
+        const std::string damage = failure.reason;
+        std::string why;
+        sqlite3* guard = nullptr;
+        sqlite3_file* handle = nullptr;
+        int rc = sqlite3_open_v2(file.c_str(), &guard, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_file_control(guard, "main", SQLITE_FCNTL_FILE_POINTER, &handle);
         }
-        Log::Warning(fmt::format(
-            "prefs: {} is damaged ({}); moved it aside to {} and starting with empty preferences",
-            file.string(), failure.reason, std::get<fs::path>(moved).string()));
-        OpenFailure fresh;
-        if (!Open(fresh)) memoryOnly("cannot create a fresh file (" + fresh.reason + ")");
+        int lock = SQLITE_LOCK_NONE;
+        for (const int level : {SQLITE_LOCK_SHARED, SQLITE_LOCK_RESERVED, SQLITE_LOCK_EXCLUSIVE}) {
+            if (rc != SQLITE_OK || !handle || !handle->pMethods) break;
+            rc = handle->pMethods->xLock(handle, level);
+            if (rc == SQLITE_OK) lock = level;
+        }
+        bool moved = false;
+        if (lock != SQLITE_LOCK_EXCLUSIVE) {
+            why = fmt::format("damaged ({}) but {} ({}), so left in place", damage,
+                              IsBusy(rc) ? "held by another process" : "it cannot be locked",
+                              sqlite3_errstr(rc));
+        } else if (!checkedFile || FileIdentity(file) != checkedFile) {
+            why = fmt::format("damaged ({}) but replaced while it was checked, so left in place",
+                              damage);
+        } else {
+            auto target = MoveAside(file);
+            if (const auto* error = std::get_if<std::string>(&target)) {
+                why = fmt::format("damaged ({}) and {}", damage, *error);
+            } else {
+                moved = true;
+                Log::Warning(fmt::format(
+                    "prefs: {} is damaged ({}); moved it aside to {} and starting with empty "
+                    "preferences",
+                    file.string(), damage, std::get<fs::path>(target).string()));
+            }
+        }
+        if (lock != SQLITE_LOCK_NONE) handle->pMethods->xUnlock(handle, SQLITE_LOCK_NONE);
+        sqlite3_close_v2(guard);
+        if (!moved)
+            failure = {why, Verdict::Unreachable, lock == SQLITE_LOCK_EXCLUSIVE ? SQLITE_OK : rc};
+        return moved;
+    }
+
+    // The file is there but cannot be written now: its keys are read if they can be, every
+    // change stays in memory, and each later save tries the file again.
+    void RunUnreachable(const OpenFailure& failure) {
+        retry = true;
+        std::string why;
+        const bool locked = IsBusy(failure.code);
+        if (!Exists(file)) {
+            baseKnown = true;
+            Log::Error(fmt::format(
+                "prefs: {}: cannot create the file ({}); keeping preferences in memory only for "
+                "now and trying again at each save",
+                file.string(), failure.reason));
+        } else if (ReadOnly(values, locked, why)) {
+            baseKnown = true;
+            Log::Error(fmt::format(
+                "prefs: {}: cannot open it for writing ({}); left it as it is, read its {} keys, "
+                "and keeping changes in memory only for now, trying again at each save",
+                file.string(), failure.reason, values.size()));
+        } else {
+            baseKnown = false;
+            Log::Error(fmt::format(
+                "prefs: {}: cannot open it ({}) nor read it ({}); left it as it is and keeping "
+                "preferences in memory only for now, trying again at each save (the values in "
+                "the file win over this run's)",
+                file.string(), failure.reason, why));
+        }
+    }
+
+    // A file from a newer version is never written: its keys are read where this version
+    // understands them, and this run's changes stay in memory.
+    void RunNewer(const std::string& reason) {
+        std::string why;
+        const bool read = ReadOnly(values, /*locked=*/false, why);
+        Log::Error(fmt::format(
+            "prefs: {}: {}; left it as it is, {}, and keeping preferences in memory only this run",
+            file.string(), reason,
+            read ? fmt::format("read the {} keys this version understands", values.size())
+                 : "could not read it (" + why + ")"));
+    }
+
+    // A store that could not write its file tries again: once the file opens, what it holds
+    // becomes the base of this run's changes. When the run never saw the file's values, the
+    // file's value of a key wins over the run's, since the run's came from defaults and not
+    // from the player's progress.
+    bool Reattach() {
+        if (!retry || InTheWay()) return false;
+        ValueMap disk;
+        OpenFailure failure;
+        // A save's wait, not the start's: this runs in a frame.
+        if (!Open(disk, failure, kBusyTimeoutMs)) return false;  // said once, at the start
+        if (clearAll && baseKnown) disk.clear();
+        std::size_t kept = 0;
+        for (auto it = dirty.begin(); it != dirty.end();) {
+            const bool fileWins = !baseKnown && disk.find(*it) != disk.end();
+            const Value* mine = Find(*it);
+            if (fileWins) {
+                ++kept;
+            } else if (mine) {
+                disk.insert_or_assign(*it, *mine);
+            } else {
+                disk.erase(*it);
+            }
+            it = fileWins ? dirty.erase(it) : std::next(it);
+        }
+        if (!baseKnown) clearAll = false;
+        values = std::move(disk);
+        retry = false;
+        Log::Info(fmt::format("prefs: {} can be written again; saving the changes kept in memory{}",
+                              file.string(),
+                              kept ? fmt::format(" (the file's values of {} keys kept over this "
+                                                 "run's, which began without them)",
+                                                 kept)
+                                   : ""));
+        return true;
     }
 
     bool Save() {
-        if (!Unsaved()) return true;
-        if (!db) return false;  // in memory only: said so once, when opening
         lastError.clear();
+        if (!Unsaved()) return true;
+        if (!db && !Reattach()) {
+            lastError = fmt::format("{} is not writable this run (see the log from its start)",
+                                    file.string());
+            return false;
+        }
+        if (!Unsaved()) return true;
         bool ok = Run(begin);
         if (ok && clearAll) ok = Run(eraseAll);
         for (auto it = dirty.begin(); ok && it != dirty.end(); ++it)
             ok = WriteKey(*it);
         if (ok) ok = Run(commit);
         if (!ok) {
-            const std::string why = lastError.empty() ? sqlite3_errmsg(db) : lastError;
+            if (lastError.empty()) lastError = sqlite3_errmsg(db);
             if (!sqlite3_get_autocommit(db)) Run(rollback);
             Log::Error(fmt::format("prefs: cannot save {}: {} (the changes stay pending)",
-                                   file.string(), why));
+                                   file.string(), lastError));
             return false;
         }
         dirty.clear();
@@ -509,7 +757,7 @@ PrefStore::PrefStore(std::filesystem::path file, double autoSaveDelaySeconds)
 }
 
 PrefStore::~PrefStore() {
-    if (impl->db && impl->Unsaved() && !impl->Save()) {
+    if ((impl->db || impl->retry) && impl->Unsaved() && !impl->Save()) {
         Log::Error(fmt::format("prefs: {}: the unsaved changes are lost", impl->file.string()));
     }
     impl->Close();
@@ -577,7 +825,7 @@ void PrefStore::Tick(double nowSeconds) {
         impl->pendingSince.reset();
         return;
     }
-    if (!impl->db) return;
+    if (!impl->db && !impl->retry) return;
     // A clock that went backwards restarts the wait instead of postponing the save forever.
     if (!impl->pendingSince || nowSeconds < *impl->pendingSince) impl->pendingSince = nowSeconds;
     if (nowSeconds - *impl->pendingSince < impl->autoSaveDelaySeconds) return;
@@ -619,6 +867,10 @@ void PrefStore::ForEach(const std::function<void(std::string_view key, Kind kind
 
 const std::filesystem::path& PrefStore::File() const {
     return impl->file;
+}
+
+const std::string& PrefStore::LastError() const {
+    return impl->lastError;
 }
 
 bool PrefStore::IsPersistent() const {

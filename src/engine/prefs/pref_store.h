@@ -23,15 +23,26 @@
 //   the game loses at most the changes made since the last save: about `autoSaveDelaySeconds`
 //   plus one frame.
 //
-// Damaged files
-//   Opening never fails the game's start. A file that is not a database, is corrupt, or holds
-//   tables that are not a preference store is moved aside (with its -wal, -shm and -journal
-//   files) to "<file>.damaged-<YYYYmmdd-HHMMSS>", a warning naming both paths is logged, and the
-//   store begins empty. Nothing is deleted: the old file can be looked at or restored by hand. A
-//   row the store cannot understand (a kind it does not know) is skipped with a warning and left
-//   in the file. When not even a fresh file can be created (read-only disk, the folder is a
-//   file, another process holds the file locked), the store keeps working in memory only and
-//   logs an error; IsPersistent() then says false.
+// Files the store cannot use as they are
+//   Opening never fails the game's start, and only a file whose contents are damaged is ever
+//   moved: a file that is not a database, is corrupt, or holds tables that are not a preference
+//   store is moved aside (with its -wal, -shm and -journal files) to
+//   "<file>.damaged-<YYYYmmdd-HHMMSS>", a warning naming both paths is logged, and the store
+//   begins empty. It is not moved while any other connection (another copy of the game) holds
+//   it. Nothing is deleted: the old file can be looked at or restored by hand. A row the store
+//   cannot understand (a kind it does not know) is skipped with a warning and left in the file.
+//
+//   A file that cannot be opened or checked for any other reason (a full disk, no permission, a
+//   read-only folder, another process holding it locked, an I/O error), or that no file can be
+//   created for, is left exactly as it is. The store reads its keys read-only where it can (so
+//   the player keeps this run what they had), logs one error, and keeps every change in memory;
+//   IsPersistent() says false. Each later Save() (and so Tick() and the destructor) tries the
+//   file again, and once it opens, saves the changes into it. When the file could not even be
+//   read, its values win over this run's changes to the same keys: those began from defaults,
+//   not from the player's progress.
+//
+//   A file written by a newer version of the game (a higher schema version) is left as it is
+//   and never written: the store reads the keys this version understands and runs from memory.
 //
 // Threads: a PrefStore belongs to one thread (the main thread). Two PrefStores, even in two
 // processes, may open the same file; each sees the other's saves only when it is reopened.
@@ -52,8 +63,11 @@ public:
     enum class Kind { Int, Float, String };
 
     // Opens the store at `file`, creating it and its parent folders when missing, and loads every
-    // key. See "Damaged files" above for what happens when the file cannot be used. Tick() saves
-    // once the oldest unsaved change is `autoSaveDelaySeconds` old (0 saves at the next Tick).
+    // key. See "Files the store cannot use as they are" above for what happens when the file
+    // cannot be used (it may be renamed aside, in its own folder). Any bytes at all may be in
+    // the file: this is also the entry point for feeding the opening code arbitrary files. Tick()
+    // saves once the oldest unsaved change is `autoSaveDelaySeconds` old (0 saves at the next
+    // Tick).
     explicit PrefStore(std::filesystem::path file, double autoSaveDelaySeconds = 2.0);
     // Saves unsaved changes (a failure is logged; the changes are then lost).
     ~PrefStore();
@@ -85,9 +99,11 @@ public:
     // Writes every changed and deleted key in one transaction: after a crash the file holds
     // either all of one Save or none of it. Returns true on success, and at once when nothing is
     // unsaved. On failure logs an error naming the file and SQLite's reason, keeps every change
-    // pending for the next save, and returns false. With changes pending it is always false when
-    // IsPersistent() is false.
+    // pending for the next save, and returns false. A store running from memory first tries to
+    // open its file again (see above), quietly: it said why once, at the start.
     bool Save();
+    // Why the last Save() failed; empty after one that succeeded.
+    const std::string& LastError() const;
     // The store's own saving; call once a frame with a steadily increasing clock in seconds.
     // A change is dated by the first Tick() that sees it, so it reaches the disk at most
     // `autoSaveDelaySeconds` plus one frame after it was made. After a failed save Tick() waits
@@ -108,7 +124,7 @@ public:
 
     // The file given to the constructor.
     const std::filesystem::path& File() const;
-    // False when the store could not open or create its file and keeps everything in memory.
+    // False while the store cannot write its file and keeps its changes in memory.
     bool IsPersistent() const;
 
     // The default location: $XDG_DATA_HOME/hordesmash/prefs.db when XDG_DATA_HOME is set to an

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -13,12 +14,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <latch>
 #include <limits>
 #include <optional>
 #include <random>
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/prefs/failing_vfs.h"
 
 namespace engine {
 namespace {
@@ -79,15 +83,42 @@ std::vector<std::tuple<std::string, Kind, std::string>> Dump(const PrefStore& st
     return entries;
 }
 
-bool LoggedLineWith(std::initializer_list<std::string> parts) {
+std::size_t LoggedLinesWith(std::initializer_list<std::string> parts) {
+    std::size_t count = 0;
     for (const std::string& line : Log::Tail(Log::kRetainedLines)) {
         bool all = true;
         for (const std::string& part : parts)
             all = all && line.find(part) != std::string::npos;
-        if (all) return true;
+        count += all;
     }
-    return false;
+    return count;
 }
+
+bool LoggedLineWith(std::initializer_list<std::string> parts) {
+    return LoggedLinesWith(parts) > 0;
+}
+
+// Another connection that holds `file` the way a copy of the game writing in exclusive mode
+// does: nobody else can read or write it until it goes.
+class ExclusiveHolder {
+public:
+    explicit ExclusiveHolder(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db_);
+    }
+    ~ExclusiveHolder() {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    ExclusiveHolder(const ExclusiveHolder&) = delete;
+    ExclusiveHolder& operator=(const ExclusiveHolder&) = delete;
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 class PrefStoreTest : public ::testing::Test {
 protected:
@@ -635,6 +666,277 @@ TEST_F(PrefStoreTest, WithoutAUsableFileTheStoreWorksInMemory) {
     }
 }
 
+// A player's save that the store cannot open for now: the disk is full, the folder or the file
+// is read-only, the disk fails to read, another process holds it. The file keeps every byte,
+// the run goes on from memory with what could be read, and once the file can be written again
+// the changes land in it.
+TEST_F(PrefStoreTest, AFileThatCannotBeOpenedNowIsKeptReadAndSavedToOnceItCanBe) {
+    using Faults = test::FailingVfs::Faults;
+    struct Case {
+        const char* name;
+        std::optional<Faults> faults;  // nullopt: another connection holds the file
+        bool readable;                 // its values can still be read
+    };
+    const Case cases[] = {
+        {"a full disk", test::FailingVfs::DiskFull(), true},
+        {"a read-only folder", test::FailingVfs::ReadOnlyFolder(), true},
+        {"a read-only file", test::FailingVfs::ReadOnlyFile(), true},
+        {"no permission to read or write it", test::FailingVfs::NoPermission(), false},
+        {"a disk that fails to read", test::FailingVfs::UnreadableDisk(), false},
+        {"another process holds it locked", std::nullopt, false},
+    };
+    test::FailingVfs vfs(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove_all(entry.path());
+        Log::ClearMemory();
+        {
+            PrefStore player(file);
+            player.SetInt("coins", 5000);
+            player.SetString("name", "Ada");
+        }
+        const std::string original = ReadBytes(file);
+        std::optional<ExclusiveHolder> holder;
+        if (c.faults) {
+            vfs.Set(*c.faults);
+        } else {
+            holder.emplace(file);
+        }
+        {
+            PrefStore store(file, 1.0);
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("coins"), c.readable ? 5000 : 0);
+            EXPECT_EQ(store.GetString("name"), c.readable ? "Ada" : "");
+            store.SetInt("coins", store.GetInt("coins") + 20);
+            store.SetInt("level", 3);
+            EXPECT_FALSE(store.Save());
+            store.Tick(0.0);
+            store.Tick(5.0);  // a retry that fails again, quietly
+            EXPECT_TRUE(store.HasUnsavedChanges());
+            EXPECT_EQ(LoggedLinesWith({file.string(), "memory only"}), 1u);
+            EXPECT_FALSE(Log::Contains("damaged"));
+            EXPECT_TRUE(DamagedCopies().empty());
+            EXPECT_EQ(ReadBytes(file), original);
+
+            // The space is back, the folder writable, the other process gone: the next save
+            // (here the store's own, from Tick) finds the file.
+            vfs.Set({});
+            holder.reset();
+            store.Tick(10.0);
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_FALSE(store.HasUnsavedChanges());
+            EXPECT_EQ(store.GetString("name"), "Ada");
+        }
+        PrefStore reopened(file);
+        EXPECT_TRUE(DamagedCopies().empty());
+        // A run that never saw the file's coins started from 0: the saved 5000 stays.
+        EXPECT_EQ(reopened.GetInt("coins"), c.readable ? 5020 : 5000);
+        EXPECT_EQ(reopened.GetInt("level"), 3);
+        EXPECT_EQ(reopened.GetString("name"), "Ada");
+    }
+}
+
+// A store that never read its file does not save a DeleteAll over it either: the file's keys
+// are the player's, the clearing came from a run that could not see them.
+TEST_F(PrefStoreTest, ARunThatCouldNotReadTheFileDoesNotClearItLater) {
+    {
+        PrefStore player(file);
+        player.SetInt("coins", 5000);
+    }
+    test::FailingVfs vfs(dir);
+    vfs.Set(test::FailingVfs::UnreadableDisk());
+    PrefStore store(file);
+    store.DeleteAll();
+    store.SetInt("fresh", 1);
+    vfs.Set({});
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(DiskKeys(file), (std::set<std::string>{"coins", "fresh"}));
+    EXPECT_EQ(store.GetInt("coins"), 5000);
+}
+
+TEST_F(PrefStoreTest, AFileFromANewerVersionIsLeftAsItIsAndReadWhereUnderstood) {
+    {
+        PrefStore older(file);
+        older.SetInt("coins", 5000);
+    }
+    // The newer game knows a kind this one does not, and stamped its own version.
+    RunSql(file,
+           "INSERT INTO prefs VALUES ('future', 7, x'00'); PRAGMA user_version = 2;"
+           "PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::string original = ReadBytes(file);
+    {
+        PrefStore store(file, 0.0);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("coins"), 5000);
+        EXPECT_FALSE(store.HasKey("future"));
+        EXPECT_TRUE(LoggedLineWith({file.string(), "newer version", "memory only"}));
+        store.SetInt("coins", 5020);
+        EXPECT_FALSE(store.Save());
+        store.Tick(1.0);
+    }
+    EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_FALSE(Log::Contains("damaged"));
+    EXPECT_EQ(ReadBytes(file), original);
+}
+
+// A connection that holds `file` as every open SQLite reader of it does (a shared lock), in
+// this process or in a child of its own, until it is destroyed.
+class SharedHolder {
+public:
+    SharedHolder(const fs::path& file, bool inAnotherProcess) {
+        if (!inAnotherProcess) {
+            Hold(file);
+            return;
+        }
+        int ready[2], done[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(done), 0);
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready[0]);
+            close(done[1]);
+            Hold(file);
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(1);
+            while (read(done[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            _exit(0);  // the lock goes with the process
+        }
+        close(ready[1]);
+        close(done[0]);
+        done_ = done[1];
+        char byte = 0;
+        EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the holder did not get its lock";
+        close(ready[0]);
+    }
+    ~SharedHolder() {
+        if (child_ > 0) {
+            close(done_);
+            waitpid(child_, nullptr, 0);
+            return;
+        }
+        handle_->pMethods->xUnlock(handle_, SQLITE_LOCK_NONE);
+        sqlite3_close(db_);
+    }
+    SharedHolder(const SharedHolder&) = delete;
+    SharedHolder& operator=(const SharedHolder&) = delete;
+
+private:
+    // SQLite's own lock, taken without reading the file: a damaged file cannot be read.
+    void Hold(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &handle_),
+                  SQLITE_OK);
+        EXPECT_EQ(handle_->pMethods->xLock(handle_, SQLITE_LOCK_SHARED), SQLITE_OK);
+    }
+    sqlite3* db_ = nullptr;
+    sqlite3_file* handle_ = nullptr;
+    pid_t child_ = -1;
+    int done_ = -1;
+};
+
+// Another copy of the game may have the file open; renaming it under that copy would send its
+// saves into the renamed file. Damage or not, the file stays until nobody holds it.
+TEST_F(PrefStoreTest, ADamagedFileAnotherConnectionHoldsIsLeftInPlace) {
+    for (const bool inAnotherProcess : {false, true}) {
+        SCOPED_TRACE(inAnotherProcess ? "held by another process" : "held in this process");
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove_all(entry.path());
+        Log::ClearMemory();
+        WriteBytes(file, std::string(4096, 'x'));
+        {
+            SharedHolder holder(file, inAnotherProcess);
+            PrefStore store(file);
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_TRUE(DamagedCopies().empty());
+            EXPECT_EQ(ReadBytes(file), std::string(4096, 'x'));
+            EXPECT_TRUE(LoggedLineWith({file.string(), "held by another process", "memory only"}));
+        }
+        PrefStore later(file);
+        EXPECT_TRUE(later.IsPersistent());
+        EXPECT_EQ(DamagedCopies().size(), 1u);
+    }
+}
+
+// One game's start on a shared file: opens, sets its own key, saves. True when it saved.
+bool StartAndSave(const fs::path& shared, int game) {
+    PrefStore store(shared, 1e9);
+    store.SetInt(fmt::format("game{}", game), game);
+    return store.IsPersistent() && store.Save();
+}
+
+// Several copies of the game started at the same moment on a fresh data folder (a launcher
+// clicked twice, tests in parallel): each one saves, into the one file. Processes meet through
+// the file system's locks, connections of one process through SQLite's own bookkeeping.
+TEST_F(PrefStoreTest, SeveralGamesStartingAtOnceOnAFreshFolderAllSaveIntoOneFile) {
+    constexpr int kGames = 6;
+    for (const bool processes : {true, false}) {
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE(fmt::format("{}, round {}", processes ? "processes" : "threads", round));
+            for (const auto& entry : fs::directory_iterator(dir))
+                fs::remove_all(entry.path());
+            const fs::path data = dir / "fresh";
+            const fs::path shared = data / "prefs.db";
+            if (processes) {
+                // Every game waits at the pipe until the test closes it, then all start at once.
+                int go[2];
+                ASSERT_EQ(pipe(go), 0);
+                std::vector<pid_t> games;
+                for (int game = 0; game < kGames; ++game) {
+                    const pid_t pid = fork();
+                    ASSERT_GE(pid, 0);
+                    if (pid == 0) {
+                        close(go[1]);
+                        char byte = 0;
+                        while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+                        }
+                        const bool saved = StartAndSave(shared, game);
+                        // What went wrong, for the test's output.
+                        for (const std::string& line :
+                             saved ? std::vector<std::string>{} : Log::Tail(10))
+                            fprintf(stderr, "game %d: %s\n", game, line.c_str());
+                        _exit(saved ? 0 : 1);
+                    }
+                    games.push_back(pid);
+                }
+                close(go[0]);
+                close(go[1]);
+                for (const pid_t pid : games) {
+                    int status = 0;
+                    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                        << "status " << status;
+                }
+            } else {
+                std::latch go(kGames);
+                std::vector<char> saved(kGames, 0);
+                std::vector<std::thread> games;
+                for (int game = 0; game < kGames; ++game) {
+                    games.emplace_back([&, game] {
+                        go.arrive_and_wait();
+                        saved[game] = StartAndSave(shared, game);
+                    });
+                }
+                for (std::thread& game : games)
+                    game.join();
+                for (int game = 0; game < kGames; ++game)
+                    EXPECT_TRUE(saved[game]) << "game " << game;
+            }
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(data))
+                names.insert(entry.path().filename().string());
+            EXPECT_EQ(names.count("prefs.db"), 1u);
+            for (const std::string& name : names)
+                EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+            std::set<std::string> expected;
+            for (int game = 0; game < kGames; ++game)
+                expected.insert(fmt::format("game{}", game));
+            EXPECT_EQ(DiskKeys(shared), expected);
+        }
+    }
+}
+
 // ---- the default location ----
 
 class DefaultFileTest : public ::testing::Test {
@@ -730,8 +1032,14 @@ TEST_F(PrefStoreTest, AKilledWriterLeavesAnUndamagedFileWithEverySaveItAcknowled
         fmt::format("seed {} (HS_PREFS_KILL_SEED={} repeats the kill timings)", seed, seed));
     std::mt19937 rng(seed);
 
+    // 30 rounds in the quick suite; `make test-long` asks for 100.
+    int rounds = 30;
+    if (const char* wanted = getenv("HS_PREFS_KILL_ROUNDS"))
+        rounds = std::max(1, std::atoi(wanted));
+    SCOPED_TRACE(fmt::format("{} rounds", rounds));
+
     int32_t lastAck = 0;
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(fmt::format("round {}", round));
         // Mostly short lives; now and then one long enough for SQLite to checkpoint its WAL.
         const int acksBeforeKill = round % 6 == 5
