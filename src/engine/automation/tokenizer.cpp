@@ -7,8 +7,10 @@
 namespace engine::automation {
 namespace {
 
-// Quoted words and quoted lines in messages are cut to this many bytes.
-constexpr std::size_t kQuotedBytes = 60;
+// Quoted words in messages are cut to this many bytes: room for the file paths scripts name (a
+// message that cuts the path it could not write is no help), and a megabyte word still does not
+// flood the console. Quoted lines are cut to kExcerptBytes around the place.
+constexpr std::size_t kQuotedBytes = 200;
 constexpr std::size_t kExcerptBytes = 100;
 
 bool IsContinuation(char c) {
