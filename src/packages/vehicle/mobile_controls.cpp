@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -76,16 +77,18 @@ void MobileControls::Bind() {
         {"Joystick", "Joystick/Base"},
     };
     for (int i = 0; i < kPartCount; ++i) {
-        parts_[i] = find(kParts[i].part);
-        SceneObject* imageObject = find(kParts[i].image);
+        SceneObject* part = find(kParts[i].part);
+        parts_[i] = part;
+        // Most parts draw themselves; the wheel and the stick are drawn by a child. A part that
+        // is missing has been reported once, with its picture.
+        SceneObject* imageObject = std::string_view(kParts[i].image) == kParts[i].part
+                                       ? part
+                                       : (part ? find(kParts[i].image) : nullptr);
         images_[i] = imageObject ? imageObject->GetComponent<engine::Image>() : nullptr;
     }
     touchButtons_ = find("TouchButtons");
     tilt_ = find("Tilt");
-    wheelGroup_ = find("Wheel");
-    joystick_ = find("Joystick");
     pedals_ = find("Pedals");
-    handbrake_ = find("Handbrake");
     const auto rect = [&](const char* path) -> engine::RectTransform* {
         SceneObject* object = find(path);
         return object ? object->GetComponent<engine::RectTransform>() : nullptr;
@@ -96,7 +99,9 @@ void MobileControls::Bind() {
     // How far the knob and the tilt marker move follow from how the parts are drawn: the knob
     // rides the middle of the rim's band, the marker stays inside its meter.
     if (engine::RectTransform* wheel =
-            wheelGroup_ ? wheelGroup_->GetComponent<engine::RectTransform>() : nullptr) {
+            parts_[Index(PartId::Wheel)]
+                ? parts_[Index(PartId::Wheel)]->GetComponent<engine::RectTransform>()
+                : nullptr) {
         knobRadius_ = wheel->sizeDelta.x * 0.5f * kRimMiddle;
     }
     if (engine::RectTransform* marker = tiltMarker_.Get()) {
@@ -138,10 +143,10 @@ void MobileControls::ShowScheme(MobileController scheme) {
     };
     show(touchButtons_, scheme == MobileController::TouchScreen);
     show(tilt_, scheme == MobileController::Gyro);
-    show(wheelGroup_, scheme == MobileController::SteeringWheel);
-    show(joystick_, scheme == MobileController::Joystick);
+    show(parts_[Index(PartId::Wheel)], scheme == MobileController::SteeringWheel);
+    show(parts_[Index(PartId::Stick)], scheme == MobileController::Joystick);
     show(pedals_, scheme != MobileController::Joystick);
-    show(handbrake_, scheme == MobileController::Joystick);
+    show(parts_[Index(PartId::Handbrake)], scheme == MobileController::Joystick);
     Draw();
 }
 

@@ -40,6 +40,7 @@
 // part, and so it does when disabled.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -81,6 +82,7 @@ public:
 
 private:
     enum class PartId { Left, Right, Gas, Brake, Handbrake, Wheel, Stick, Count };
+    static constexpr std::size_t Index(PartId id) { return static_cast<std::size_t>(id); }
     static constexpr int kPartCount = static_cast<int>(PartId::Count);
     static constexpr int kMousePointer = -2;
 
@@ -125,8 +127,7 @@ private:
     std::array<engine::Ref<engine::Image>, kPartCount> images_;
     std::array<bool, kPartCount> held_{};
     // The groups each scheme shows.
-    engine::Ref<engine::SceneObject> touchButtons_, tilt_, wheelGroup_, joystick_, pedals_,
-        handbrake_;
+    engine::Ref<engine::SceneObject> touchButtons_, tilt_, pedals_;  // the groups of parts
     engine::Ref<engine::RectTransform> knob_, stick_, tiltMarker_;
 
     std::array<Grip, engine::Input::kMaxTouches + 1> grips_{};

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/scripted_input.h"
 #include "engine/scene/asset_store.h"
@@ -297,6 +298,34 @@ TEST_F(MobileControlsTest, WithoutFingersTheMouseWorksThePartsAndDisablingLetsGo
     EXPECT_EQ(VehicleController::GetScreenControls(World()).throttle, 0.0f);
     EXPECT_EQ(controls->Part("Gas")->GetComponent<engine::Image>()->color.a, controls->opacity)
         << "no part is left looking held";
+}
+
+}  // namespace
+}  // namespace vehicle_test
+
+namespace vehicle_test {
+namespace {
+
+TEST_F(VehicleScene, ControlsWithoutAPartSayWhichOnceAndTheRestStillWork) {
+    engine::SceneObject& canvas = World().CreateObject("Canvas", World().ActiveSceneId());
+    canvas.AddComponent<engine::Canvas>();
+    canvas.SetActive(false);  // so that the controls wake only once the wheel is gone
+    engine::AssetStore shipped(HS_SOURCE_ASSETS);
+    std::string error;
+    auto data = shipped.LoadTemplate("ui/mobile_controls", error);
+    ASSERT_NE(data, nullptr) << error;
+    engine::SceneObject* object =
+        engine::Instantiate(engine::ObjectTemplate(data, "ui/mobile_controls"), canvas.transform);
+    ASSERT_NE(object, nullptr);
+    World().DestroyImmediate(object->transform.Find("Wheel")->Object());
+    canvas.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(engine::Log::Count("there is no \"Wheel\" below it"), 1u);
+    EXPECT_EQ(engine::Log::Count("there is no \"Wheel/Rim\" below it"), 0u)
+        << "its picture goes with it: one word for one missing part";
+    auto* controls = object->GetComponent<MobileControls>();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_NE(controls->Part("Gas"), nullptr);
 }
 
 }  // namespace
