@@ -85,10 +85,9 @@ int main(int argc, char** argv) {
     const auto& typeProblems = engine::Registry::Instance().Problems();
     const auto& tableProblems = engine::automation::AutomationTable::Instance().Problems();
     if (!typeProblems.empty() || !tableProblems.empty()) {
-        for (const auto* problems : {&typeProblems, &tableProblems}) {
-            for (const auto& p : *problems)
-                std::cerr << "hordesmash: " << p << "\n";
-        }
+        // Each was printed when it was refused, before main began.
+        std::cerr << "hordesmash: " << typeProblems.size() + tableProblems.size()
+                  << " names registered twice (above); this build cannot run\n";
         return kExitBadInput;
     }
     engine::CommandLine options;
