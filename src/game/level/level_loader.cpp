@@ -14,11 +14,7 @@ void LevelLoader::Start() {
 }
 
 void LevelLoader::laod_scen(int levelName) {
-    engine::Image* bar = sliderBar.Get();
-    GameBack back(GetWorld(), {Loading_Sceneobject, bar ? &bar->GetObject() : nullptr});
-    if (bar) bar->GetObject().SetActive(true);
-    if (engine::SceneObject* screen = Loading_Sceneobject.Get()) screen->SetActive(true);
-    StartRoutine(AsynchronousLoad(levelName, std::move(back)));
+    ShowScreenAndLoadByIndex(*this, Loading_Sceneobject, sliderBar, loadingText, levelName);
     // The load activates later; the scene being left is still the active one.
     if (Service<engine::SceneManager>().ActiveScene().name == kAdScene) {
         CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});

@@ -13,11 +13,7 @@ void LevelLoader1::Start() {
 }
 
 void LevelLoader1::laod_scen(int levelName) {
-    engine::Image* bar = sliderBar.Get();
-    GameBack back(GetWorld(), {Loading_Sceneobject, bar ? &bar->GetObject() : nullptr});
-    if (bar) bar->GetObject().SetActive(true);
-    if (engine::SceneObject* screen = Loading_Sceneobject.Get()) screen->SetActive(true);
-    StartRoutine(AsynchronousLoad(levelName, std::move(back)));
+    ShowScreenAndLoadByIndex(*this, Loading_Sceneobject, sliderBar, loadingText, levelName);
 }
 
 void LevelLoader1::laod_scenMenu(int levelName) {

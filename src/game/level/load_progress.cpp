@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 
@@ -100,6 +102,19 @@ engine::Routine LoadByIndexWithProgress(engine::SceneManager& scenes, int buildI
         if (display.allowActivation) load->SetAllowSceneActivation(true);
         co_await engine::NextFrame();
     }
+}
+
+void ShowScreenAndLoadByIndex(engine::Component& owner,
+                              const engine::Ref<engine::SceneObject>& screen,
+                              const engine::Ref<engine::Image>& bar,
+                              const engine::Ref<engine::Text>& label, int scene) {
+    engine::Image* fill = bar.Get();
+    GameBack back(owner.GetWorld(), {screen, fill ? &fill->GetObject() : nullptr});
+    if (fill) fill->GetObject().SetActive(true);
+    if (engine::SceneObject* shown = screen.Get()) shown->SetActive(true);
+    owner.StartRoutine(
+        LoadByIndexWithProgress(owner.GetWorld().GetServices().Get<engine::SceneManager>(), scene,
+                                label, bar, std::move(back)));
 }
 
 }  // namespace game

@@ -94,6 +94,14 @@ engine::Routine LoadByNameWithProgress(engine::SceneManager& scenes, std::string
 engine::Routine LoadByIndexWithProgress(engine::SceneManager& scenes, int buildIndex,
                                         engine::Ref<engine::Text> label,
                                         engine::Ref<engine::Image> bar, GameBack back = {});
+
+// The by-index loading screens' button: shows `screen` and the object of `bar`, and starts, owned
+// by `owner`, the load of build index `scene` behind them; a load that fails gives the player
+// back what they had (both objects' flags, the time scale).
+void ShowScreenAndLoadByIndex(engine::Component& owner,
+                              const engine::Ref<engine::SceneObject>& screen,
+                              const engine::Ref<engine::Image>& bar,
+                              const engine::Ref<engine::Text>& label, int scene);
 // The failure of `load`: logs the reason and gives `back` back. True when the load failed.
 bool GiveBackIfFailed(const engine::AsyncSceneLoad& load, const GameBack& back);
 
