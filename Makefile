@@ -1,7 +1,8 @@
 # The two commands that do everything on a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-sanitize test-tsan bench deps build build-sanitize build-tsan format clean
+.PHONY: play test test-sanitize test-tsan bench fuzz fuzz-ci deps build build-sanitize build-tsan build-fuzz \
+	format clean
 
 deps:
 	scripts/install-deps
@@ -39,6 +40,23 @@ test-tsan: build-tsan
 
 bench: build
 	build/release/bench/hs_bench
+
+# The libFuzzer targets (fuzz/): the script parser, the scene and prefab loader and the prefs
+# store's opening of its file, built with clang and the address and undefined sanitizers, each
+# run FUZZ_SECONDS from its seed corpus (fuzz/corpus/). Crashes land in build/fuzz/crashes/.
+FUZZ_SECONDS ?= 300
+build-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run
+
+# What CI runs: a minute of each target. A target whose known fault stops it within the minute
+# stays out of the list until that fault's fix lands (fuzz/found/TARGET/README.md).
+FUZZ_CI_TARGETS ?= script scene prefs
+fuzz-ci: build-fuzz
+	FUZZ_SECONDS=60 fuzz/run $(FUZZ_CI_TARGETS)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
