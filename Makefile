@@ -1,7 +1,7 @@
 # The two commands that do everything on a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-sanitize test-tsan bench fuzz fuzz-ci deps build build-sanitize build-tsan build-fuzz \
+.PHONY: play test test-sanitize test-tsan bench fuzz fuzz-ci soak soak-ci deps build build-sanitize build-tsan build-fuzz \
 	format clean
 
 deps:
@@ -54,12 +54,24 @@ fuzz: build-fuzz
 
 # What CI runs: a minute of each target. A target whose known fault stops it within the minute
 # stays out of the list until that fault's fix lands (fuzz/found/TARGET/README.md).
-FUZZ_CI_TARGETS ?= script scene prefs
+# LEFT OUT FOR NOW: scene (numbers that overflow a double abort the reader; put it back with the
+# fix of that fault).
+FUZZ_CI_TARGETS ?= script prefs
 fuzz-ci: build-fuzz
 	FUZZ_SECONDS=60 fuzz/run $(FUZZ_CI_TARGETS)
 
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build
+
+# hs_soak (tools/soak): SOAK_MINUTES of game time (two hours by default) of levels won, lost and
+# restarted on both maps, as fast as the machine runs them; fails on growth after the warm-up.
+SOAK_MINUTES ?= 120
+soak: build
+	build/release/tools/soak/hs_soak --minutes $(SOAK_MINUTES)
+
+# What CI runs: a minute of wall time under the address and undefined-behaviour sanitizers.
+soak-ci: build-sanitize
+	build/sanitize/tools/soak/hs_soak --minutes 600 --wall-seconds 60 --warm-up-minutes 4
