@@ -46,6 +46,7 @@ struct Options {
     std::filesystem::path dataDir;
     std::filesystem::path assetsDir = HS_SOURCE_ASSETS;
     bool verbose = false;
+    bool help = false;
 };
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -58,9 +59,19 @@ bool ParseNumber(const std::string& text, double& out) {
     }
 }
 
+constexpr const char* kUsage =
+    "usage: hs_soak [--minutes GAME_MINUTES] [--wall-seconds S] [--warm-up-minutes M]\n"
+    "               [--data-dir DIR] [--assets DIR] [--verbose]\n"
+    "Plays levels headless with the autopilot (120 minutes of game time, 10 of warm-up, by\n"
+    "default) and fails when the engine's census grows after the warm-up.\n";
+
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--help") {
+            options.help = true;
+            continue;
+        }
         if (flag == "--verbose") {
             options.verbose = true;
             continue;
@@ -127,8 +138,12 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "hs_soak: %s\n", error.c_str());
+        std::fprintf(stderr, "hs_soak: %s\n%s", error.c_str(), kUsage);
         return kExitBadStart;
+    }
+    if (options.help) {
+        std::printf("%s", kUsage);
+        return kExitSteady;
     }
     std::optional<ScratchFolder> scratch;
     if (options.dataDir.empty()) options.dataDir = scratch.emplace().Path();
