@@ -7,13 +7,20 @@
   prefs/   small prefs.db files: good ones, and ones damaged in the ways a phone damages a save
            (cut short, zeroed, bytes flipped, an older or newer version, someone else's table)
 
+and libFuzzer's dictionaries of the words the inputs are made of (fuzz/TARGET.dict): for scenes
+every key, component type and prefab name of the shipped files; for scripts every command word
+and expression word of the end-to-end scripts.
+
     fuzz/make_seeds.py           write them (the databases are made afresh)
-    fuzz/make_seeds.py --check   fail when a copied seed differs from its source or is missing
+    fuzz/make_seeds.py --check   fail when a copied seed or a dictionary differs from what its
+                                 sources give, or is missing
 
 Inputs that once broke a target and were fixed are kept in the same folders under names of their
 own (regression-*); this script leaves them alone. Only the Python 3 standard library is used.
 """
+import json
 import os
+import re
 import sqlite3
 import struct
 import sys
@@ -50,6 +57,67 @@ def copied_seeds():
     add("assets/prefabs", ".json", "scene", True)
     add("tests/e2e/broken_assets/scenes", ".json", "scene", True)
     return pairs
+
+
+def dictionary_entry(word):
+    escaped = word.replace("\\", "\\\\").replace('"', '\\"')
+    return f'"{escaped}"'
+
+
+def scene_words():
+    """Every key of the shipped JSON files, with quotes, and every string value of "type",
+    "prefab" and "component"."""
+    words = set()
+
+    def walk(value):
+        if isinstance(value, dict):
+            for key, inner in value.items():
+                words.add(json.dumps(key))
+                if key in ("type", "prefab", "component") and isinstance(inner, str):
+                    words.add(json.dumps(inner))
+                walk(inner)
+        elif isinstance(value, list):
+            for inner in value:
+                walk(inner)
+
+    for source, seed in copied_seeds():
+        if source.endswith(".json"):
+            with open(source, encoding="utf-8") as f:
+                try:
+                    walk(json.load(f))
+                except ValueError:
+                    pass  # the broken scene of the end-to-end tests
+    return sorted(words)
+
+
+def script_words():
+    """The words of the end-to-end scripts' lines: commands, switches and operators (`click`,
+    `on`, `>=`) and expression prefixes (`text:`, `count:`)."""
+    words = set()
+    for source, seed in copied_seeds():
+        if not source.endswith(".script"):
+            continue
+        with open(source, encoding="utf-8") as f:
+            for line in f:
+                line = line.strip()
+                if not line or line.startswith("#"):
+                    continue
+                # Quoted texts are the game's words, not the script's.
+                line = re.sub(r'"(?:[^"\\]|\\.)*"', " ", line)
+                for token in line.split():
+                    if re.fullmatch(r"[a-z][a-z-]*|[=!<>]=|[<>]", token):
+                        words.add(token)
+                words.update(re.findall(r"\b[a-z]+:", line))
+    return sorted(words)
+
+
+def dictionaries():
+    """(path, text) of each dictionary."""
+    out = []
+    for name, words in (("scene", scene_words()), ("script", script_words())):
+        text = "".join(dictionary_entry(w) + "\n" for w in words)
+        out.append((os.path.join(REPO, "fuzz", name + ".dict"), text))
+    return out
 
 
 def float_bits(value):
@@ -159,12 +227,21 @@ def main(argv):
         os.makedirs(os.path.dirname(seed), exist_ok=True)
         with open(seed, "wb") as f:
             f.write(data)
+    for path, text in dictionaries():
+        if check:
+            current = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+            if current != text:
+                problems.append(f"{os.path.relpath(path, REPO)} is not what the sources give")
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
     if check:
         for p in problems:
             print(f"make_seeds: {p}; run fuzz/make_seeds.py")
         return 1 if problems else 0
     names = make_databases(os.path.join(CORPUS, "prefs"))
-    print(f"make_seeds: {len(copied_seeds())} copied seeds, {len(names)} databases")
+    print(f"make_seeds: {len(copied_seeds())} copied seeds, {len(names)} databases, "
+          f"{len(dictionaries())} dictionaries")
     return 0
 
 
