@@ -15,8 +15,8 @@ and expression word of the end-to-end scripts.
     fuzz/make_seeds.py --check   fail when a copied seed or a dictionary differs from what its
                                  sources give, or is missing
 
-Inputs that once broke a target and were fixed are kept in the same folders under names of their
-own (regression-*); this script leaves them alone. Only the Python 3 standard library is used.
+Seeds written by hand (seed-*) and inputs that once broke a target and were fixed (regression-*)
+are kept in the same folders; this script leaves them alone. Only the Python 3 standard library is used.
 """
 import json
 import os
