@@ -2,9 +2,10 @@
 // it is read and checked as the scene manager reads a scene of the build list (prefab instances
 // expanded from the shipped prefabs, every type, field and reference checked against the game's
 // registry), and the same text is read as a prefab, whose checks differ. A scene that passes is
-// built into the headless game's world, as a load activates it, and plays two frames (its
-// components wake, start and run once, creatures build their navigation); then it is unloaded,
-// with whatever it made persistent.
+// built into the headless game's world, as a load activates it; a prefab that passes (one root,
+// as the asset store wants) is instantiated into it, as the game spawns a car or a creature. The
+// world then plays two frames (components wake, start and run once, creatures build their
+// navigation) and is emptied again, persistent objects included.
 //
 // Bad data must come back as an error naming the file and the place, never as a crash, a
 // sanitizer report or an exception.
@@ -34,12 +35,21 @@ int NextSceneId() {
     return next++;
 }
 
-void Play(engine::Engine& game, const engine::TemplateData& scene) {
+bool HasOneRoot(const engine::TemplateData& data) {
+    int roots = 0;
+    for (const auto& object : data.objects)
+        roots += object.parent < 0 ? 1 : 0;
+    return roots == 1;
+}
+
+void Play(engine::Engine& game, const std::shared_ptr<engine::TemplateData>& scene,
+          const std::shared_ptr<engine::TemplateData>& prefab) {
     engine::World& world = game.GetWorld();
     const int sceneId = NextSceneId();
     world.SetActiveSceneId(sceneId);
     std::string error;
-    engine::BuildObjects(world, scene, sceneId, error);
+    if (scene) engine::BuildObjects(world, *scene, sceneId, error);
+    if (prefab && HasOneRoot(*prefab)) engine::Instantiate(world, {prefab, "Fuzz"});
     for (int i = 0; i < kFramesPlayed; ++i)
         game.Step();
     world.UnloadScene(sceneId);
@@ -60,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     error.clear();
     const auto scene = engine::ParseTemplate(text, "fuzz.json", "Fuzz", game.Assets(), error,
                                              engine::TemplateKind::Scene);
-    if (scene) Play(game, *scene);
+    if (scene || prefab) Play(game, scene, prefab);
     fuzz::Forget();
     return 0;
 }
