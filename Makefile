@@ -1,8 +1,8 @@
 # The two commands that do everything on a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-sanitize test-tsan bench fuzz fuzz-ci soak soak-ci deps build build-sanitize build-tsan build-fuzz \
-	format clean
+.PHONY: play test test-sanitize test-tsan bench fuzz fuzz-ci soak soak-ci deps build build-sanitize \
+	build-tsan build-fuzz format clean
 
 deps:
 	scripts/install-deps
@@ -60,18 +60,20 @@ FUZZ_CI_TARGETS ?= script prefs
 fuzz-ci: build-fuzz
 	FUZZ_SECONDS=60 fuzz/run $(FUZZ_CI_TARGETS)
 
-format:
-	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
-
-clean:
-	rm -rf build
-
 # hs_soak (tools/soak): SOAK_MINUTES of game time (two hours by default) of levels won, lost and
 # restarted on both maps, as fast as the machine runs them; fails on growth after the warm-up.
 SOAK_MINUTES ?= 120
 soak: build
 	build/release/tools/soak/hs_soak --minutes $(SOAK_MINUTES)
 
-# What CI runs: a minute of wall time under the address and undefined-behaviour sanitizers.
+# What CI runs: a minute of wall time (about 50 minutes of game time) under the address and
+# undefined-behaviour sanitizers; the game-time limit only keeps it from ending first.
 soak-ci: build-sanitize
 	build/sanitize/tools/soak/hs_soak --minutes 600 --wall-seconds 60 --warm-up-minutes 4
+
+format:
+	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build
+
