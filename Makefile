@@ -1,7 +1,8 @@
 # The two commands that do everything on a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-long test-sanitize test-tsan bench deps build build-sanitize build-tsan format clean
+.PHONY: play test test-long test-sanitize test-tsan bench fuzz fuzz-ci soak soak-ci deps build \
+	build-sanitize build-tsan build-fuzz format clean
 
 deps:
 	scripts/install-deps
@@ -38,15 +39,44 @@ build-tsan: deps
 # opener's reaper and the audio device (the list is the tsan test preset's filter).
 # ThreadSanitizer cannot map its shadow memory on kernels that randomise addresses with more than
 # 28 bits, so the tests run without address randomisation wherever this machine lets us turn it off.
-NO_ASLR := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
+NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 test-tsan: build-tsan
 	$(NO_ASLR) ctest --preset tsan -j $(JOBS)
 
 bench: build
 	build/release/bench/hs_bench
 
+# The libFuzzer targets (fuzz/): the script parser, the scene and prefab loader and the prefs
+# store's opening of its file, built with clang and the address and undefined sanitizers, each
+# run FUZZ_SECONDS from its seed corpus (fuzz/corpus/). Crashes land in build/fuzz/crashes/.
+FUZZ_SECONDS ?= 300
+build-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run
+
+# What CI runs: a minute of each target. A target whose known fault stops it within the minute
+# stays out of the list until that fault's fix lands (fuzz/found/TARGET/README.md).
+FUZZ_CI_TARGETS ?= script scene prefs
+fuzz-ci: build-fuzz
+	FUZZ_SECONDS=60 fuzz/run $(FUZZ_CI_TARGETS)
+
+# hs_soak (tools/soak): SOAK_MINUTES of game time (two hours by default) of levels won, lost and
+# restarted on both maps, as fast as the machine runs them; fails on growth after the warm-up.
+SOAK_MINUTES ?= 120
+soak: build
+	build/release/tools/soak/hs_soak --minutes $(SOAK_MINUTES)
+
+# What CI runs: a minute of wall time (about 50 minutes of game time) under the address and
+# undefined-behaviour sanitizers; the game-time limit only keeps it from ending first.
+soak-ci: build-sanitize
+	build/sanitize/tools/soak/hs_soak --minutes 600 --wall-seconds 60 --warm-up-minutes 4
+
 format:
-	find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build
+

@@ -165,6 +165,12 @@ void App::RemoveFocusListener(FocusListenerId id) {
     }
 }
 
+std::size_t App::FocusListenerCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(focusListeners_.begin(), focusListeners_.end(),
+                      [](const FocusListener& l) { return l.id != 0; }));
+}
+
 void App::NotifyFocus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;

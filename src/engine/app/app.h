@@ -85,6 +85,8 @@ public:
     void NotifyFocus(bool focused);
     // Whether the game has the focus, as last reported; true until a loss is.
     bool HasFocus() const { return focused_; }
+    // The listeners added and not removed (for soak runs that watch for ones never removed).
+    std::size_t FocusListenerCount() const;
 
 private:
     struct FocusListener {

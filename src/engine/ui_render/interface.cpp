@@ -84,6 +84,11 @@ void Interface::RemoveScreenControl(ScreenControl& control) {
     if (!runningControls_) std::erase(controls_, nullptr);
 }
 
+std::size_t Interface::ScreenControlCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(controls_.begin(), controls_.end(), [](ScreenControl* c) { return c; }));
+}
+
 void Interface::EndEvents() {
     if (OverlayHolds()) input_.Capture();
     fresh_ = false;

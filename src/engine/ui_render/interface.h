@@ -30,6 +30,7 @@
 // the player would, through the same hit test as real taps: whatever covers the element there (a
 // dialog, an ad, the overlay) takes the press instead, and the press fails naming it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ public:
     };
     void AddScreenControl(ScreenControl& control);
     void RemoveScreenControl(ScreenControl& control);
+    // The controls added and not removed (for soak runs that watch for ones never removed).
+    std::size_t ScreenControlCount() const;
 
     Input& GetInput() { return input_; }
 
