@@ -5,7 +5,11 @@ template that the next-level steps before it leave), and the table says whether 
 level, in how many seconds of game time, and with how much health left.
 
 usage: tools/difficulty_table.py [--binary build/release/src/hordesmash] [--levels 10]
-                                 [--seconds 150] [--markdown]
+                                 [--seconds 150] [--markdown] [--maps "Level Dry" ...]
+                                 [--set TYPE.FIELD=VALUE ...]
+
+--set tries a tuning without editing the data: each is set (the automation's "set") once the
+level has loaded and the autopilot is on, e.g. --set VehicleController.maxEngineForce=5000.
 """
 import argparse
 import json
@@ -39,7 +43,7 @@ def templates_of(assets, scene_file):
     return []
 
 
-def play(binary, assets, map_name, level, seconds, work):
+def play(binary, assets, map_name, level, seconds, work, settings=()):
     templates = templates_of(assets, {"Level Dry": "scenes/level_dry.json",
                                       "Level Snow": "scenes/level_snow.json"}[map_name])
     counter = template_counter(level, len(templates))
@@ -48,6 +52,7 @@ def play(binary, assets, map_name, level, seconds, work):
         lines.append(f"prefs set int totalenemies {11 + level}")
     lines += [f'load "{map_name}"', "frames 1", f"set Level1.totalEnimiesLenght {counter}",
               "autopilot on"]
+    lines += [f"set {name} {value}" for name, value in settings]
     looks = int(seconds / STEP)
     for i in range(looks):
         lines += [f"seconds {STEP}", f"dump {work}/look-{i}.json"]
@@ -88,13 +93,22 @@ def main():
     parser.add_argument("--levels", type=int, default=10)
     parser.add_argument("--seconds", type=float, default=150)
     parser.add_argument("--markdown", action="store_true")
+    parser.add_argument("--maps", nargs="+", default=MAPS, choices=MAPS)
+    parser.add_argument("--set", action="append", default=[], metavar="TYPE.FIELD=VALUE")
     args = parser.parse_args()
+    settings = []
+    for item in args.set:
+        name, equals, value = item.partition("=")
+        if not equals:
+            parser.error(f"--set {item}: wanted TYPE.FIELD=VALUE")
+        settings.append((name, value))
     assets = os.path.join(root, "assets")
     rows = []
-    for map_name in MAPS:
+    for map_name in args.maps:
         for level in range(1, args.levels + 1):
             with tempfile.TemporaryDirectory() as work:
-                rows.append(play(args.binary, assets, map_name, level, args.seconds, work))
+                rows.append(play(args.binary, assets, map_name, level, args.seconds, work,
+                                 settings))
             r = rows[-1]
             if not args.markdown:
                 print(f"{r['map']:10} level {r['level']:2} {r['creature']:14} {r['outcome']:8} "

@@ -16,7 +16,13 @@
 //     volume on a car is not static, but it is not pushed by what it hits: put the solid
 //     colliders of a body on the body's own object.
 // Shapes are scaled by their object's world scale and offset by `center`. Fields changed from
-// code (size, radius, center, scale, isTrigger) take effect at the next physics step.
+// code (size, radius, center, scale, isTrigger, friction) take effect at the next physics step.
+//
+// `friction` is how much the surface grips what slides on it (Bullet's rule: a contact grips with
+// the product of the two sides' values). 0.5, Bullet's default, for ordinary scenery; a car's
+// chassis wants little, so that it scrapes along a wall it meets at an angle instead of sticking
+// to it. The colliders of one compound body share one value: the lowest among them. Values below
+// 0 count as 0.
 //
 // A collider takes part while it is enabled on an active object, and leaves when disabled or
 // destroyed.
@@ -39,7 +45,8 @@ struct PhysicsBody;
 class Collider : public Component {
 public:
     bool isTrigger = false;
-    Vector3 center{0.0f};  // offset of the shape from the object's position, in local space
+    Vector3 center{0.0f};   // offset of the shape from the object's position, in local space
+    float friction = 0.5f;  // grip of the surface, 0 (ice) and up
 
     // Changing `isTrigger` from code after the collider started: call this so the physics world
     // picks it up.

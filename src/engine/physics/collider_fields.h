@@ -11,6 +11,7 @@ void DescribeColliderFields(TypeBuilder<T>& type) {
     // The members belong to Collider; naming the value type lets them convert to members of T.
     type.template Field<bool>("isTrigger", &T::isTrigger);
     type.template Field<Vector3>("center", &T::center);
+    type.template Field<float>("friction", &T::friction);
     type.Method("SetTrigger", static_cast<void (T::*)(bool)>(&T::SetTrigger));
 }
 

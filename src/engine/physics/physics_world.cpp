@@ -6,6 +6,7 @@
 
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -27,6 +28,14 @@ namespace {
 constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 // Bullet takes a mass of 0 to mean static; a dynamic body is kept at least this heavy.
 constexpr float kMinMass = 1e-4f;
+// Contact points further apart than this (metres) are near misses that Bullet keeps in its
+// manifolds for the next step, not touches.
+constexpr float kTouchDistance = 0.02f;
+
+// A friction Bullet can use: negative values (and NaN from bad data) grip not at all.
+float UsableFriction(float friction) {
+    return friction > 0.0f ? friction : 0.0f;
+}
 
 // ----- 1. Bullet's side ------------------------------------------------------------------------
 
@@ -218,6 +227,42 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
+std::size_t PhysicsWorld::Contacts(const Rigidbody& rb, std::span<Contact> out) const {
+    if (!rb.body_ || !rb.body_->inWorld || out.empty()) return 0;
+    const btRigidBody* self = rb.body_->body.get();
+    btDispatcher& dispatcher = *bullet_->world.getDispatcher();
+    std::size_t count = 0;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds && count < out.size(); ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        const bool selfIsA = manifold.getBody0() == self;
+        if (!selfIsA && manifold.getBody1() != self) continue;
+        const detail::PhysicsBody* other =
+            detail::BodyOf(selfIsA ? manifold.getBody1() : manifold.getBody0());
+        if (!other || other->trigger) continue;
+        int deepest = -1;
+        for (int i = 0; i < manifold.getNumContacts(); ++i) {
+            const float distance = manifold.getContactPoint(i).getDistance();
+            if (distance <= kTouchDistance &&
+                (deepest < 0 || distance < manifold.getContactPoint(deepest).getDistance())) {
+                deepest = i;
+            }
+        }
+        if (deepest < 0) continue;
+        const btManifoldPoint& point = manifold.getContactPoint(deepest);
+        // Bullet numbers a compound shape's parts in the contact, as it does in ray hits.
+        Collider* collider = other->ColliderAt(selfIsA ? point.m_index1 : point.m_index0);
+        if (!collider) continue;
+        // Bullet's normal points from B towards A.
+        const btVector3 normal = selfIsA ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+        out[count++] = Contact{
+            collider,
+            detail::FromBullet(selfIsA ? point.getPositionWorldOnB() : point.getPositionWorldOnA()),
+            detail::FromBullet(normal.normalized())};
+    }
+    return count;
+}
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                            RaycastHit& hit, std::uint32_t layerMask, TriggerQuery triggers) const {
     const float length = glm::length(direction);
@@ -308,6 +353,7 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
         c.body_->trigger == c.isTrigger) {
         // Nothing but (perhaps) the placement changed: the common case, at every step.
         MoveBody(*c.body_, placement);
+        c.body_->body->setFriction(UsableFriction(c.friction));
         return;
     }
     if (!c.body_) {
@@ -337,6 +383,7 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
     body.body->setInterpolationWorldTransform(placement);
     body.body->setLinearVelocity(btVector3(0, 0, 0));
     body.body->setAngularVelocity(btVector3(0, 0, 0));
+    body.body->setFriction(UsableFriction(c.friction));
     AddToBullet(body);
 }
 
@@ -513,6 +560,13 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
 void PhysicsWorld::TakePlacement(Rigidbody& rb) {
     detail::PhysicsBody& body = *rb.body_;
     if (!body.inWorld) return;
+    // Bullet keeps one friction per body; a compound one takes its slipperiest part's.
+    if (!body.colliders.empty()) {
+        float friction = UsableFriction(body.colliders.front()->friction);
+        for (const Collider* c : body.colliders)
+            friction = std::min(friction, UsableFriction(c->friction));
+        body.body->setFriction(friction);
+    }
     const Transform& t = rb.GetTransform();
     const Vector3 position = t.Position();
     const Quaternion rotation = t.Rotation();

@@ -25,8 +25,10 @@
 // out. Our triggers are in Bullet's SensorTrigger group with an empty mask, so Bullet's own ray
 // tests (a vehicle's wheels) pass through them.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -50,6 +52,13 @@ struct RaycastHit {
     Vector3 point{0.0f};    // where the ray met the collider's surface
     Vector3 normal{0.0f};   // the surface's outward normal there, unit length
     float distance = 0.0f;  // from the ray's origin to `point`
+};
+
+// Where another collider touched a body at the end of the last step.
+struct Contact {
+    Collider* collider = nullptr;  // the other side
+    Vector3 point{0.0f};           // on the other side's surface
+    Vector3 normal{0.0f};          // unit length, from the other side towards the body
 };
 
 // Whether raycasts hit trigger colliders.
@@ -79,6 +88,12 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                  RaycastHit& hit, std::uint32_t layerMask = kAllLayers,
                  TriggerQuery triggers = TriggerQuery::Ignore) const;
+
+    // What touches `body` (a Rigidbody in the world, dynamic or kinematic) as the last step left
+    // it: one contact per touching collider of ours (its deepest point), at most out.size() of
+    // them, in no particular order. Returns how many it wrote; 0 for a body not in the world.
+    // Triggers never touch. For the game's contact rules (a car that shoves what it drives into).
+    std::size_t Contacts(const Rigidbody& body, std::span<Contact> out) const;
 
     // Metres per second squared; (0, -9.81, 0) to begin with.
     Vector3 Gravity() const;

@@ -173,6 +173,20 @@ void CreatureAI::Attack() {
     if (PlayerHealth* health = playerHealth_.Get()) health->TakeDamage(attackDamage);
 }
 
+void CreatureAI::Shove(const engine::Vector3& offset) {
+    const engine::Vector3 flat = Flat(offset);
+    if (dying_ || !std::isfinite(flat.x) || !std::isfinite(flat.z) || flat == engine::Vector3(0.0f))
+        return;
+    engine::Transform& transform = GetTransform();
+    NavigationWorld* navigation = agent_ >= 0 ? navigation_.Get() : nullptr;
+    if (!navigation) {
+        transform.SetPosition(transform.Position() + flat);
+        return;
+    }
+    Crowd& crowd = navigation->GetCrowd();
+    if (crowd.Shove(agent_, flat)) transform.SetPosition(crowd.Position(agent_));
+}
+
 void CreatureAI::StandStill() {
     if (!hasTarget_) return;
     if (NavigationWorld* navigation = navigation_.Get()) navigation->GetCrowd().Stop(agent_);

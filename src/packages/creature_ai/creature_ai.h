@@ -19,6 +19,10 @@
 // the attacker by the ragdoll force (see Ragdoll for the bodies and the force's scale; with no
 // physics world running it falls over instead). The object itself stays until somebody destroys
 // it; its ragdoll bodies go with it.
+//
+// Shoves. A living creature is kinematic, so no body pushes it by physics; Shove moves it on
+// the ground by code instead (CreaturePush does it for a car that drives into one). On the
+// navmesh it slides along walls and goes on chasing from where it lands.
 
 #include <functional>
 #include <optional>
@@ -65,6 +69,10 @@ public:
     // creature whose health already stands at 0 or below dies of it).
     void Damage(int amount, std::optional<TargetType> targetType, engine::Transform* attacker,
                 int ragdollForce);
+
+    // Moves the living creature by `offset` along the ground (its up part is ignored): through
+    // the navmesh while it walks in the crowd, so walls stop it. Dead creatures stay put.
+    void Shove(const engine::Vector3& offset);
 
     int CurrentHealth() const { return currentHealth_; }
     // The player's character it hunts, once it has found it (null before and once it is gone).

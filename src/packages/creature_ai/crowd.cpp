@@ -1,5 +1,6 @@
 #include "packages/creature_ai/crowd.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
@@ -107,6 +108,38 @@ bool Crowd::SetTarget(int agent, const engine::Vector3& target) {
 
 void Crowd::Stop(int agent) {
     if (IsActive(agent)) crowd_->resetMoveTarget(agent);
+}
+
+bool Crowd::Shove(int agent, const engine::Vector3& offset) {
+    if (!IsActive(agent)) return false;
+    dtCrowdAgent& moved = *crowd_->getEditableAgent(agent);
+    const dtPolyRef start = moved.corridor.getFirstPoly();
+    if (!start) return false;
+    const engine::Vector3 from(moved.npos[0], moved.npos[1], moved.npos[2]);
+    const engine::Vector3 goal = from + offset;
+    constexpr int kMaxVisited = 16;
+    dtPolyRef visited[kMaxVisited];
+    int visitedCount = 0;
+    engine::Vector3 to;
+    const dtNavMeshQuery& query = *mesh_->Query();
+    if (dtStatusFailed(query.moveAlongSurface(start, &from.x, &goal.x, &mesh_->Filter(), &to.x,
+                                              visited, &visitedCount, kMaxVisited)) ||
+        visitedCount == 0) {
+        return false;
+    }
+    const dtPolyRef landed = visited[visitedCount - 1];
+    float height = to.y;
+    if (dtStatusSucceed(query.getPolyHeight(landed, &to.x, &height))) to.y = height;
+    dtVcopy(moved.npos, &to.x);
+    moved.corridor.reset(landed, &to.x);
+    moved.boundary.reset();
+    moved.partial = false;
+    // The old path began where the agent no longer is.
+    if (moved.targetState != DT_CROWDAGENT_TARGET_NONE && moved.targetRef) {
+        const float target[3] = {moved.targetPos[0], moved.targetPos[1], moved.targetPos[2]};
+        crowd_->requestMoveTarget(agent, moved.targetRef, target);
+    }
+    return true;
 }
 
 void Crowd::SetMaxSpeed(int agent, float maxSpeed) {

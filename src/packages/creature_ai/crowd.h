@@ -56,6 +56,10 @@ public:
     // Drops the agent's target: it slows down and stands (other agents can still push it).
     void Stop(int agent);
     void SetMaxSpeed(int agent, float maxSpeed);
+    // Moves the agent by `offset` at once, along the mesh's surface: it slides along the walls in
+    // the way rather than through them. It keeps its target and replans its path from there.
+    // False when the agent is not active or the mesh gives no way.
+    bool Shove(int agent, const engine::Vector3& offset);
 
     // Moves every agent by `dt` seconds; nothing happens for dt <= 0.
     void Update(float dt);

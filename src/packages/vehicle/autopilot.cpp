@@ -17,6 +17,9 @@ namespace {
 
 // km/h under which a throttling car counts as stuck.
 constexpr float kStuckSpeed = 1.0f;
+// Degrees off beyond which a target lies behind the car, and right behind it.
+constexpr float kBehindAngle = 90.0f;
+constexpr float kRightBehindAngle = 150.0f;
 
 // The signed angle in degrees from `forward` to `to` about the world's up axis, both flattened
 // onto the ground: positive when `to` lies to the right (+x of a car facing +z).
@@ -43,6 +46,7 @@ void Autopilot::OnDisable() {
     if (VehicleController* car = controller_.Get()) car->ClearDriveInput();
     target_.Reset();
     stuckFor_ = 0.0f;
+    pinnedFor_ = 0.0f;
     reverseLeft_ = 0.0f;
 }
 
@@ -52,6 +56,7 @@ void Autopilot::Update() {
     const float dt = GetWorld().GetTime().DeltaTime();
 
     engine::SceneObject* target = FindNearestTarget();
+    if (target != target_.Get()) pinnedFor_ = 0.0f;
     target_ = target;
     if (!target) {
         car->SetDriveInput(0.0f, 0.0f, /*brake=*/true);
@@ -61,8 +66,9 @@ void Autopilot::Update() {
     }
 
     const engine::Transform& self = car->GetTransform();
-    const float angle =
-        SignedGroundAngle(self.Forward(), target->transform.Position() - self.Position());
+    const engine::Vector3 toTarget = target->transform.Position() - self.Position();
+    const float angle = SignedGroundAngle(self.Forward(), toTarget);
+    const float distance = std::hypot(toTarget.x, toTarget.z);
     const float steer =
         fullSteerAngle > 0.0f ? std::clamp(angle / fullSteerAngle, -1.0f, 1.0f) : 0.0f;
 
@@ -72,7 +78,27 @@ void Autopilot::Update() {
         return;
     }
 
-    const float throttle = std::abs(angle) <= facingAngle ? 1.0f : turnThrottle;
+    const bool close = distance < backRoundDistance;
+    if (close && std::abs(angle) >= kRightBehindAngle) {
+        stuckFor_ = 0.0f;
+        pinnedFor_ = 0.0f;
+        car->SetDriveInput(0.0f, car->CurrentSpeed() > turnSpeed ? 0.0f : 1.0f, false);
+        return;
+    }
+    pinnedFor_ = distance < bumperDistance ? pinnedFor_ + dt : 0.0f;
+    const bool pinned = pinnedFor_ >= stuckTime;
+    if (pinned || (close && std::abs(angle) > kBehindAngle)) {
+        stuckFor_ = 0.0f;
+        pinnedFor_ = 0.0f;
+        reverseLeft_ = reverseTime;
+        car->SetDriveInput(-steer, -1.0f, false);
+        return;
+    }
+
+    const bool facing = std::abs(angle) <= facingAngle;
+    const float speedLimit = facing ? cruiseSpeed : turnSpeed;
+    float throttle = facing ? 1.0f : turnThrottle;
+    if (car->CurrentSpeed() > speedLimit) throttle = 0.0f;
     if (throttle > 0.0f && car->CurrentSpeed() < kStuckSpeed) {
         stuckFor_ += dt;
         if (stuckFor_ >= stuckTime) {
@@ -131,6 +157,10 @@ HS_REGISTER_TYPE(VehicleAutopilot) {
     type.Field("turnThrottle", &Autopilot::turnThrottle);
     type.Field("stuckTime", &Autopilot::stuckTime);
     type.Field("reverseTime", &Autopilot::reverseTime);
+    type.Field("cruiseSpeed", &Autopilot::cruiseSpeed);
+    type.Field("turnSpeed", &Autopilot::turnSpeed);
+    type.Field("backRoundDistance", &Autopilot::backRoundDistance);
+    type.Field("bumperDistance", &Autopilot::bumperDistance);
 }
 
 }  // namespace vehicle

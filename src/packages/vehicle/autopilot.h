@@ -8,11 +8,25 @@
 // drives through the controller's SetDriveInput:
 //   - it steers by the signed angle between the car's forward and the direction to the target,
 //     reaching full lock at `fullSteerAngle`;
-//   - within `facingAngle` of the target it drives flat out, further off at `turnThrottle`,
-//     which turns it round more tightly;
+//   - within `facingAngle` of the target it drives flat out up to `cruiseSpeed` km/h (a blow
+//     lands at any speed over a walk, and a slower car turns in on what it missed), further
+//     off at `turnThrottle`,
+//     which turns it round more tightly, and above `turnSpeed` km/h it lifts off the pedal
+//     altogether: a quick car that turns at speed circles a creature standing inside its
+//     turning circle for good;
+//   - a target closer than `backRoundDistance` metres and 90 to 150 degrees off (beside the
+//     rear wheels, out of reach of a forward turn) is backed round to: it reverses for
+//     `reverseTime` seconds with the steering turned the other way, which swings the nose
+//     towards it, then drives at it; one that close and further round (right behind, where
+//     backing would only shove it along) is left behind straight ahead until there is room to
+//     turn;
 //   - when the car stays under 1 km/h for `stuckTime` seconds of game time while it throttles
 //     (against a wall, in a heap of bodies), it backs up for `reverseTime` seconds with the
 //     steering turned the other way, so the nose swings towards the target, then tries again;
+//   - when its target stays within `bumperDistance` metres of the car's centre for `stuckTime`
+//     seconds without going down (it came in while the car crawled and rides on the bumper,
+//     inside the attack volume, which strikes once per entry), it backs off the same way and
+//     comes at it again;
 //   - with no target it brakes and stands.
 // Disabling it hands the car back to the player's controls.
 
@@ -39,6 +53,10 @@ public:
     float turnThrottle = 0.5f;              // throttle while the target is further off
     float stuckTime = 1.0f;                 // seconds under 1 km/h, throttling, before it backs up
     float reverseTime = 1.0f;               // seconds it backs up
+    float cruiseSpeed = 35.0f;              // km/h it drives at, at most, straight at a target
+    float turnSpeed = 25.0f;                // km/h above which it coasts through a turn
+    float backRoundDistance = 7.0f;         // metres within which a target behind is backed to
+    float bumperDistance = 3.5f;            // metres within which a target rides on the bumper
 
     // What it drove at this frame; null when there was nothing to chase.
     engine::SceneObject* Target() const { return target_.Get(); }
@@ -59,6 +77,7 @@ private:
     const engine::TypeInfo* targetInfo_ = nullptr;
     std::string lookedUpType_;  // the name targetInfo_ was looked up by
     float stuckFor_ = 0.0f;
+    float pinnedFor_ = 0.0f;  // seconds the target has stayed at the bumper
     float reverseLeft_ = 0.0f;
 };
 

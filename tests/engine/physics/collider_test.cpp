@@ -227,7 +227,7 @@ TEST_F(ColliderTest, CollidersAndBodiesBuiltByNameFromTextTakeTheirFields) {
         }
     };
     SceneObject& wall = Spawn("Wall", Vector3(0.0f));
-    add(wall, "BoxCollider", {{"size", "1 4 1"}, {"center", "0 2 0"}});
+    add(wall, "BoxCollider", {{"size", "1 4 1"}, {"center", "0 2 0"}, {"friction", "0.25"}});
     SceneObject& ball = Spawn("Ball", {5.0f, 0.0f, 0.0f});
     add(ball, "SphereCollider", {{"radius", "2"}, {"isTrigger", "true"}});
     SceneObject& pole = Spawn("Pole", {10.0f, 0.0f, 0.0f});
@@ -252,6 +252,83 @@ TEST_F(ColliderTest, CollidersAndBodiesBuiltByNameFromTextTakeTheirFields) {
     EXPECT_NEAR(hit.distance, 7.0f, 1e-3f);
     Seconds(0.5);
     EXPECT_EQ(pole.transform.Position(), Vector3(10.0f, 0.0f, 0.0f)) << "kinematic: it stays";
+    EXPECT_EQ(wall.GetComponent<engine::BoxCollider>()->friction, 0.25f);
+}
+
+// ----- Friction ----------------------------------------------------------------------------------
+
+// A 1 m box of 10 kg slid along the ground (friction 0.5) at 5 m/s: how far it gets in 2 s
+// tells how its friction combined with the ground's (Bullet's rule: the product).
+struct SlideCase {
+    const char* name;
+    std::function<void(PhysicsTest&, SceneObject&)> build;  // the box's colliders
+    float minDistance;
+    float maxDistance;
+};
+
+void PrintTo(const SlideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ColliderFrictionTest : public PhysicsTest, public ::testing::WithParamInterface<SlideCase> {};
+
+TEST_P(ColliderFrictionTest, ASlidingBoxGetsAsFarAsItsFrictionLetsIt) {
+    Ground();
+    SceneObject& box = Spawn("Box", {0.0f, 0.5f, 0.0f});
+    GetParam().build(*this, box);
+    Rigidbody& body = AddBody(box);
+    body.mass = 10.0f;
+    OneFixedStep();
+    body.SetVelocity({5.0f, 0.0f, 0.0f});
+    Seconds(2.0);
+    const Vector3 at = box.transform.Position();
+    EXPECT_GE(at.x, GetParam().minDistance);
+    EXPECT_LE(at.x, GetParam().maxDistance);
+    EXPECT_NEAR(at.y, 0.5f, 0.05f) << "it slides, it does not tumble";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ColliderFrictionTest,
+    ::testing::Values(
+        // 0.25 × g: it stops after 5² / (2 × 2.45) = 5.1 m.
+        SlideCase{"DefaultGripsAsBullets",
+                  [](PhysicsTest& t, SceneObject& o) { t.AddBox(o, Vector3(1.0f)); }, 4.5f, 5.6f},
+        SlideCase{
+            "HighFrictionStopsItSooner",
+            [](PhysicsTest& t, SceneObject& o) { t.AddBox(o, Vector3(1.0f)).friction = 1.0f; },
+            2.2f, 2.9f},
+        // Nothing holds it back: 10 m in 2 s.
+        SlideCase{
+            "NoFrictionKeepsItSliding",
+            [](PhysicsTest& t, SceneObject& o) { t.AddBox(o, Vector3(1.0f)).friction = 0.0f; },
+            9.8f, 10.2f},
+        SlideCase{
+            "NegativeFrictionCountsAsNone",
+            [](PhysicsTest& t, SceneObject& o) { t.AddBox(o, Vector3(1.0f)).friction = -3.0f; },
+            9.8f, 10.2f},
+        // The body's two halves share the slipperier one's 0.1: 0.05 × g, 9 m in 2 s.
+        SlideCase{"ACompoundBodyTakesItsSlipperiestPart",
+                  [](PhysicsTest& t, SceneObject& o) {
+                      t.AddBox(o, {0.5f, 1.0f, 1.0f}).center = {-0.25f, 0.0f, 0.0f};
+                      engine::BoxCollider& right = t.AddBox(o, {0.5f, 1.0f, 1.0f});
+                      right.center = {0.25f, 0.0f, 0.0f};
+                      right.friction = 0.1f;
+                  },
+                  8.8f, 9.3f}));
+
+TEST_F(ColliderTest, FrictionChangedFromCodeTakesEffectAtTheNextStep) {
+    engine::BoxCollider& ground = *Ground().GetComponent<engine::BoxCollider>();
+    ground.friction = 0.0f;
+    SceneObject& box = Spawn("Box", {0.0f, 0.5f, 0.0f});
+    AddBox(box, Vector3(1.0f));
+    Rigidbody& body = AddBody(box);
+    OneFixedStep();
+    body.SetVelocity({5.0f, 0.0f, 0.0f});
+    Seconds(1.0);
+    EXPECT_NEAR(body.Velocity().x, 5.0f, 0.05f) << "on ice it keeps its speed";
+    ground.friction = 1.0f;
+    Seconds(1.0);
+    EXPECT_LT(body.Velocity().x, 0.5f) << "on rough ground it stops within a second";
 }
 
 TEST_F(ColliderTest, CapsuleWithABadDirectionIsWarnedAboutOnce) {

@@ -1,6 +1,9 @@
 // The autopilot: it reaches targets wherever they stand, picks the nearest live one, brakes with
-// none, backs away from a wall it is stuck against, and hands the car back when switched off.
+// none, backs away from a wall it is stuck against, keeps to its cruising speed, backs round to
+// a target beside its rear wheels, backs off one riding on its bumper and comes at it again, and
+// hands the car back when switched off.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -16,6 +19,21 @@ namespace vehicle_test {
 // Something to drive at, for the cases that need no creature behaviour.
 class VehicleTestTarget : public engine::Component {};
 HS_REGISTER_TYPE(VehicleTestTarget) {}
+
+// Keeps its object `ahead` metres in front of `car` while `riding`: a creature carried along
+// on the bumper.
+class VehicleTestRider : public engine::Component {
+public:
+    void Update() override {
+        if (!riding || !car) return;
+        const engine::Transform& t = car->GetTransform();
+        GetTransform().SetPosition(t.Position() + t.Forward() * ahead);
+    }
+    vehicle::VehicleController* car = nullptr;
+    float ahead = 2.6f;
+    bool riding = true;
+};
+HS_REGISTER_TYPE(VehicleTestRider) {}
 
 namespace {
 
@@ -146,6 +164,87 @@ TEST_F(VehicleAutopilotTest, BacksAwayWhenStuckAgainstAWall) {
     ASSERT_TRUE(reversed) << "pressed against the wall it should count itself stuck";
     EXPECT_LT(lowestForwardSpeed, -2.0f) << "and back up";
     EXPECT_LT(car->GetTransform().Position().z, 8.0f - 2.0f) << "never through the wall";
+}
+
+TEST_F(VehicleAutopilotTest, KeepsToItsCruisingSpeedOnTheWayToAFarTarget) {
+    BuildBot();
+    car->maxEngineForce = 8000.0f;  // a car that would otherwise be far quicker
+    BuildTarget("Target", {0.0f, 0.0f, 150.0f});
+    Run(6.0);
+    EXPECT_GT(car->CurrentSpeed(), autopilot->cruiseSpeed - 5.0f);
+    EXPECT_LT(car->CurrentSpeed(), autopilot->cruiseSpeed + 3.0f);
+}
+
+struct BehindCase {
+    const char* name;
+    engine::Vector3 target;  // the car stands at the origin facing +z
+    bool backsRound;         // true: it reverses to swing round; false: it drives off forward
+};
+
+void PrintTo(const BehindCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AutopilotBehindTest : public VehicleAutopilotTest,
+                            public ::testing::WithParamInterface<BehindCase> {};
+
+// Close behind the car, a forward turn would circle the target for good: beside the rear wheels
+// it backs round, right behind (where backing would shove it along) it drives off first.
+TEST_P(AutopilotBehindTest, ATargetCloseBehindIsReachedWithoutCirclingIt) {
+    const BehindCase& c = GetParam();
+    BuildBot();
+    engine::SceneObject& target = BuildTarget("Target", c.target);
+    autopilot->SetEnabled(false);
+    Settle();
+    autopilot->SetEnabled(true);
+
+    bool reversed = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        engine->Step();
+        reversed = reversed || autopilot->IsReversing();
+    }
+    EXPECT_EQ(reversed, c.backsRound);
+    Run(0.5);
+    if (c.backsRound) {
+        EXPECT_LT(car->ForwardSpeed(), -2.0f) << "backing";
+    } else {
+        EXPECT_GT(car->ForwardSpeed(), 2.0f) << "driving off";
+    }
+    EXPECT_LT(TimeToReach(target, 12.0, 2.5f), 12.0) << "and then it gets there";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vehicle, AutopilotBehindTest,
+    ::testing::Values(BehindCase{"BesideTheRearWheels", {4.0f, 0.0f, -2.0f}, true},
+                      BehindCase{"RightBehind", {0.0f, 0.0f, -5.0f}, false}));
+
+TEST_F(VehicleAutopilotTest, BacksOffATargetRidingOnItsBumperAndComesAtItAgainAtSpeed) {
+    BuildBot();
+    // The shipped cars' pull; and a crawl, as when it shoves a creature along a wall.
+    car->maxEngineForce = 7000.0f;
+    car->maxSpeed = 6.0f;
+    engine::SceneObject& target = BuildTarget("Target", {0.0f, 0.0f, 2.6f});
+    auto& rider = target.AddComponent<VehicleTestRider>();
+    rider.car = car;
+
+    double elapsed = 0.0;
+    while (!autopilot->IsReversing() && elapsed < 5.0) {
+        engine->Step();
+        elapsed += engine->FrameTime();
+    }
+    ASSERT_TRUE(autopilot->IsReversing()) << "a target stuck at the bumper is backed away from";
+    EXPECT_LT(elapsed, autopilot->stuckTime + 0.5);
+    rider.riding = false;  // the creature stays where it is
+
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 60 && autopilot->IsReversing(); ++frame) {
+        engine->Step();
+        farthest = std::max(farthest, GroundDistance(car->GetObject(), target));
+    }
+    EXPECT_GT(farthest, autopilot->bumperDistance) << "out of the attack volume's reach";
+    car->maxSpeed = 90.0f;
+    EXPECT_LT(TimeToReach(target, 5.0, 2.6f), 5.0) << "then it comes back at it";
+    EXPECT_GT(car->ForwardSpeed(), 3.0f) << "fast enough to land a blow";
 }
 
 }  // namespace

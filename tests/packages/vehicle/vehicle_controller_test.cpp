@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/box_collider.h"
+
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/physics/rigidbody.h"
@@ -76,6 +78,49 @@ TEST_P(ThrottleTest, DrivesAlongTheCarsAxisAndReportsTheChassisSpeed) {
 INSTANTIATE_TEST_SUITE_P(Vehicle, ThrottleTest,
                          ::testing::Values(ThrottleCase{"FullThrottle", 1.0f, 20.0f, 1.0f},
                                            ThrottleCase{"Reverse", -1.0f, 10.0f, -1.0f}));
+
+// ----- Walls -------------------------------------------------------------------------------------
+
+// Driven flat out at 35 degrees into a wall, a car whose chassis is slippery scrapes along it and
+// keeps going; one that grips sticks to the wall, pivots round its nose and crawls.
+struct WallCase {
+    const char* name;
+    float chassisFriction;
+    bool slides;
+};
+
+void PrintTo(const WallCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WallSlideTest : public VehicleScene, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(WallSlideTest, DrivenAtAnAngleIntoAWallItKeepsMovingAlongIt) {
+    const WallCase& c = GetParam();
+    VehicleController& car = BuildCar({0.0f, 1.0f, 0.0f}, 35.0f);
+    car.GetComponent<engine::BoxCollider>()->friction = c.chassisFriction;
+    BuildBlock("Wall", {0.0f, 1.5f, 9.0f}, {60.0f, 3.0f, 1.0f});  // its face at z = 8.5
+    Settle();
+
+    HoldAxes(0.0f, 1.0f);
+    Run(3.0);  // at the wall by now
+    const engine::Vector3 atWall = car.GetTransform().Position();
+    ASSERT_GT(atWall.z, 5.5f) << "the car should have reached the wall";
+    Run(2.0);
+    const engine::Vector3 later = car.GetTransform().Position();
+    EXPECT_LT(later.z, 8.5f) << "never through the wall";
+    const float along = later.x - atWall.x;
+    if (c.slides) {
+        EXPECT_GT(along, 8.0f) << "it should scrape on along the wall";
+        EXPECT_GT(car.CurrentSpeed(), 15.0f);
+    } else {
+        EXPECT_LT(along, 2.0f) << "the grip holds it to the wall";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicle, WallSlideTest,
+                         ::testing::Values(WallCase{"SlipperyChassisSlides", 0.05f, true},
+                                           WallCase{"GrippyChassisSticks", 1.0f, false}));
 
 TEST_F(VehicleControllerTest, GivesUpPushingAtTheSpeedLimit) {
     VehicleController& car = BuildCar();
