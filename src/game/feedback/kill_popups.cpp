@@ -42,6 +42,8 @@ void KillPopups::Show(const engine::Vector3& where, int coins) {
         bits->GetTransform().SetPosition(where + engine::Vector3(0.0f, 1.0f, 0.0f));
         bits->Burst(burstCount);
     }
+    // A kill in the frame the level starts comes before Start has counted the labels.
+    if (rising_.size() != popups.size()) rising_.assign(popups.size(), Rising{});
     if (popups.empty() || !canvas_) return;
     const ScreenPoint point = CanvasPointOf(GetWorld(), *canvas_, where + engine::Vector3(0, 1, 0));
     if (!point.valid || !point.inFront) return;

@@ -53,7 +53,7 @@ void OffscreenMarkers::LateUpdate() {
         // picture while the player sees it plainly.
         const ScreenPoint seen =
             CanvasPointOf(world, *canvas_, creature->GetTransform().Position() + kHead);
-        if (!seen.valid) return;
+        if (!seen.valid) break;  // no camera: nothing is in view or out of it
         const engine::Vector2 p = seen.position;
         const bool inView = seen.inFront && p.x >= 0.0f && p.y >= 0.0f &&
                             p.x <= seen.canvasSize.x && p.y <= seen.canvasSize.y;
