@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "common/gl_libraries.h"
-
 namespace test {
 
 void WindowedGameTest::SetUp() {
@@ -19,7 +17,6 @@ void WindowedGameTest::SetUp() {
         window.reset();
         GTEST_SKIP() << "no GL context here: " << error;
     }
-    KeepLoadedLibrariesLoaded();
 }
 
 void WindowedGameTest::TearDown() {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/gl_libraries.h"
 #include "engine/core/log.h"
 
 namespace test {
@@ -21,7 +20,6 @@ bool OpenTestWindow(engine::Window& window, int width, int height, std::string& 
                      error)) {
         return false;
     }
-    KeepLoadedLibrariesLoaded();
     return true;
 }
 

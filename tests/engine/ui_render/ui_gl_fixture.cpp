@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "common/gl_libraries.h"
+#include "engine/render/driver_libraries.h"
 #include "engine/render/gl.h"
 
 namespace ui_render_test {
@@ -36,7 +36,8 @@ void UiGlTest::SetUpTestSuite() {
     if (!window_) return fail("a hidden window");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return fail("an OpenGL 3.3 core context");
-    test::KeepLoadedLibrariesLoaded();
+    // Made with SDL directly, not through engine::Window, so the driver is kept loaded here.
+    engine::KeepDriverLibrariesLoaded();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w != kWidth || h != kHeight) {
