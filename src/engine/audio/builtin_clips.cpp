@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/xorshift.h"
+
 namespace engine {
 namespace {
 
@@ -20,19 +22,14 @@ constexpr float kPeak = 0.8f;
 constexpr std::array<std::string_view, 9> kNames = {"click", "engine", "groan", "hit",   "coin",
                                                     "music", "bite",   "alarm", "battle"};
 
-// Repeatable white noise in -1..1 (xorshift32): every run makes the same clips.
+// Repeatable white noise in -1..1: every run makes the same clips.
 class Noise {
 public:
-    explicit Noise(std::uint32_t seed) : state_(seed) {}
-    float Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483647.5f - 1.0f;
-    }
+    explicit Noise(std::uint32_t seed) : random_(seed) {}
+    float Next() { return static_cast<float>(random_.Next()) / 2147483647.5f - 1.0f; }
 
 private:
-    std::uint32_t state_;
+    Xorshift32 random_;
 };
 
 std::vector<float> Silence(double seconds) {

@@ -24,9 +24,7 @@ void ParticleEmitter::Awake() {
     maxParticles = std::clamp(maxParticles, 1, kMostParticles);
     // Every particle's room at once: emitting never allocates.
     particles_.reserve(static_cast<std::size_t>(maxParticles));
-    const ObjectId id = GetObject().Id();
-    random_ = (id.index * 2654435761u) ^ (id.generation * 40503u) ^ 0x9E3779B9u;
-    if (random_ == 0) random_ = 1;
+    random_ = Xorshift32(Xorshift32::SeedFor(GetObject().Id()));
 }
 
 void ParticleEmitter::OnEnable() {
@@ -38,10 +36,7 @@ void ParticleEmitter::OnDisable() {
 }
 
 float ParticleEmitter::Random01() {
-    random_ ^= random_ << 13;
-    random_ ^= random_ >> 17;
-    random_ ^= random_ << 5;
-    return static_cast<float>(random_ % 65536u) / 65535.0f;
+    return static_cast<float>(random_.Next() % 65536u) / 65535.0f;
 }
 
 void ParticleEmitter::Emit() {

@@ -24,6 +24,7 @@
 #include "engine/core/component.h"
 #include "engine/core/enabled_list.h"
 #include "engine/core/math.h"
+#include "engine/core/xorshift.h"
 #include "engine/render/mesh_kind.h"
 
 namespace engine {
@@ -75,7 +76,7 @@ private:
 
     std::vector<Particle> particles_;
     float owed_ = 0.0f;  // particles the rate owes, carried to the next frame
-    std::uint32_t random_ = 0x9E3779B9u;
+    Xorshift32 random_;
     EnabledList<ParticleEmitter>::Entry listed_;
 };
 

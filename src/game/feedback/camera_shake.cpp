@@ -26,10 +26,7 @@ void CameraShake::LateUpdate() {
     const float amplitude = Amplitude();
     if (amplitude <= 0.0f) return;
     const auto next = [this] {
-        random_ ^= random_ << 13;
-        random_ ^= random_ >> 17;
-        random_ ^= random_ << 5;
-        return static_cast<float>(random_ % 2001u) / 1000.0f - 1.0f;  // -1..1
+        return static_cast<float>(random_.Next() % 2001u) / 1000.0f - 1.0f;  // -1..1
     };
     const engine::Vector3 offset{next() * amplitude, next() * amplitude, 0.0f};
     engine::Transform& t = GetTransform();

@@ -6,9 +6,8 @@
 //
 //   Service-free: world.FindComponent<game::CameraShake>()->Shake(0.3f);
 
-#include <cstdint>
-
 #include "engine/core/component.h"
+#include "engine/core/xorshift.h"
 
 namespace game {
 
@@ -27,7 +26,7 @@ public:
 private:
     float metres_ = 0.0f;
     float left_ = 0.0f;  // seconds of the shake still to come
-    std::uint32_t random_ = 0x2545F491u;
+    engine::Xorshift32 random_{0x2545F491u};
 };
 
 }  // namespace game

@@ -15,17 +15,12 @@ namespace creature_ai {
 void CreatureVoice::Start() {
     // Seeded by the object, so that a horde does not groan in chorus and a run sounds the same
     // every time.
-    const engine::ObjectId id = GetObject().Id();
-    random_ = (id.index * 2654435761u) ^ (id.generation * 40503u) ^ 0x9E3779B9u;
-    if (random_ == 0) random_ = 1;  // the shift generator never leaves 0
+    random_ = engine::Xorshift32(engine::Xorshift32::SeedFor(GetObject().Id()));
     nextGroan_ = GetWorld().GetTime().GameTime() + NextWait();
 }
 
 float CreatureVoice::NextWait() {
-    random_ ^= random_ << 13;
-    random_ ^= random_ >> 17;
-    random_ ^= random_ << 5;
-    const float share = static_cast<float>(random_ % 10000u) / 10000.0f;
+    const float share = static_cast<float>(random_.Next() % 10000u) / 10000.0f;
     const float low = std::max(0.1f, minInterval);
     return low + share * std::max(0.0f, maxInterval - low);
 }

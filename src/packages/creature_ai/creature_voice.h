@@ -8,10 +8,10 @@
 //
 //   {"type": "CreatureVoice", "fields": {"pitch": 0.8}}
 
-#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/xorshift.h"
 
 namespace creature_ai {
 
@@ -36,7 +36,7 @@ private:
     float NextWait();
 
     double nextGroan_ = 0.0;
-    std::uint32_t random_ = 1;
+    engine::Xorshift32 random_;
 };
 
 }  // namespace creature_ai
