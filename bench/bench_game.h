@@ -3,6 +3,7 @@
 // the system's temporary folder; both go when it does, the engine first.
 //
 //   BenchGame game("frame");            // data in $TMPDIR/hordesmash-bench-frame
+//   if (!game.Open(state)) return;       // or: auto window = game.OpenInAWindow(state);
 //   for (auto _ : state) game->Step();
 
 #include <filesystem>
@@ -10,7 +11,10 @@
 #include <string>
 #include <system_error>
 
+#include <benchmark/benchmark.h>
+
 #include "engine/runtime/services_all.h"
+#include "engine/runtime/windowed_runner.h"
 
 namespace bench {
 
@@ -32,6 +36,27 @@ public:
     }
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
+
+    // Opens the engine; false, with the benchmark skipped and told why, when it cannot.
+    bool Open(benchmark::State& state) {
+        std::string error;
+        if (game_->Open(error)) return true;
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    // Opens the engine and a hidden 1280×720 window that draws it, vsync off so that a frame
+    // costs what it draws; null, with the benchmark skipped, where either cannot open.
+    std::unique_ptr<engine::WindowedRunner> OpenInAWindow(benchmark::State& state) {
+        if (!Open(state)) return nullptr;
+        auto window = std::make_unique<engine::WindowedRunner>(*game_);
+        std::string error;
+        if (window->Open({.width = 1280, .height = 720, .vsync = false, .offscreen = true},
+                         /*interactive=*/false, error)) {
+            return window;
+        }
+        state.SkipWithError(("no OpenGL window: " + error).c_str());
+        return nullptr;
+    }
 
     engine::Engine& operator*() { return *game_; }
     engine::Engine* operator->() { return game_.get(); }

@@ -69,11 +69,7 @@ int Alive(engine::Engine& game) {
 
 void BM_LevelFrameHeadless(benchmark::State& state) {
     bench::BenchGame game("level-headless");
-    std::string error;
-    if (!game->Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!game.Open(state)) return;
     if (!SetUpLevel(*game, state, static_cast<int>(state.range(0)))) return;
     for (auto _ : state)
         game->Step();
@@ -83,17 +79,8 @@ BENCHMARK(BM_LevelFrameHeadless)->Arg(12)->Arg(100)->Unit(benchmark::kMicrosecon
 
 void BM_LevelFrameInAWindow(benchmark::State& state) {
     bench::BenchGame game("level");
-    std::string error;
-    if (!game->Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto window = std::make_unique<engine::WindowedRunner>(*game);
-    if (!window->Open({.width = 1280, .height = 720, .vsync = false, .offscreen = true},
-                      /*interactive=*/false, error)) {
-        state.SkipWithError(("no OpenGL window: " + error).c_str());
-        return;
-    }
+    const auto window = game.OpenInAWindow(state);
+    if (!window) return;
     if (!SetUpLevel(*game, state, static_cast<int>(state.range(0)))) return;
     for (auto _ : state) {
         game->Step();

@@ -42,11 +42,7 @@ void Animate(engine::Engine& game, int frame) {
 
 void BM_MenuFrameHeadless(benchmark::State& state) {
     bench::BenchGame game("menu-headless");
-    std::string error;
-    if (!game->Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!game.Open(state)) return;
     if (!OpenMenu(*game, state)) return;
     const bool animating = state.range(0) != 0;
     int frame = 0;
@@ -63,17 +59,8 @@ BENCHMARK(BM_MenuFrameHeadless)
 
 void BM_MenuFrameInAWindow(benchmark::State& state) {
     bench::BenchGame game("menu");
-    std::string error;
-    if (!game->Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto window = std::make_unique<engine::WindowedRunner>(*game);
-    if (!window->Open({.width = 1280, .height = 720, .vsync = false, .offscreen = true},
-                      /*interactive=*/false, error)) {
-        state.SkipWithError(("no OpenGL window: " + error).c_str());
-        return;
-    }
+    const auto window = game.OpenInAWindow(state);
+    if (!window) return;
     if (!OpenMenu(*game, state)) return;
     const bool animating = state.range(0) != 0;
     int frame = 0;

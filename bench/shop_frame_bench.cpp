@@ -57,11 +57,7 @@ void MeasureFrames(benchmark::State& state, Frame&& frame) {
 }
 
 bool Open(bench::BenchGame& game, benchmark::State& state, const char* scene) {
-    std::string error;
-    if (!game->Open(error)) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
+    if (!game.Open(state)) return false;
     if (!game->Scenes().LoadNow(scene)) {
         state.SkipWithError("the scene did not load");
         return false;
@@ -110,17 +106,8 @@ BENCHMARK(BM_SelectionFrameHeadless)->Unit(benchmark::kMicrosecond);
 // work is counted: the stage, the three cars and the interface.
 void BM_ShopFrameInAWindow(benchmark::State& state) {
     bench::BenchGame game("shop-window");
-    std::string error;
-    if (!game->Open(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    auto window = std::make_unique<engine::WindowedRunner>(*game);
-    if (!window->Open({.width = 1280, .height = 720, .vsync = false, .offscreen = true},
-                      /*interactive=*/false, error)) {
-        state.SkipWithError(("no OpenGL window: " + error).c_str());
-        return;
-    }
+    const auto window = game.OpenInAWindow(state);
+    if (!window) return;
     if (!game->Scenes().LoadNow("CharacterSelectionTestStore 1")) {
         state.SkipWithError("the shop did not load");
         return;
