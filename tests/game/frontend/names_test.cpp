@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/registry.h"
+#include "game/support/registered_names.h"
 
 namespace game_test {
 namespace {
@@ -11,12 +12,7 @@ namespace {
 using engine::ArgKind;
 
 TEST(FrontendNamesTest, ButtonAndSwitchTargetsAreCallableByTheirNames) {
-    struct Case {
-        const char* type;
-        const char* method;
-        ArgKind arg;
-    };
-    const Case cases[] = {
+    ExpectButtonTargets({
         {"SplashScreenScene", "LoadNextScene", ArgKind::None},
         {"PrivacyCanvas", "privacyDoneBtn", ArgKind::None},
         {"PrivacyCanvas", "privacyOpenBtn", ArgKind::None},
@@ -40,15 +36,7 @@ TEST(FrontendNamesTest, ButtonAndSwitchTargetsAreCallableByTheirNames) {
         {"controlchange", "SetMobileController", ArgKind::Int},
         {"UIAnimation", "PlayIn", ArgKind::Bool},
         {"UIAnimation", "PlayOut", ArgKind::Bool},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + "." + c.method);
-        const engine::TypeInfo* type = engine::Registry::Instance().Find(c.type);
-        ASSERT_NE(type, nullptr);
-        const engine::MethodInfo* method = type->FindMethod(c.method);
-        ASSERT_NE(method, nullptr);
-        EXPECT_EQ(method->arg, c.arg);
-    }
+    });
 }
 
 TEST(FrontendNamesTest, EditorFieldsAreNamedAsTheScenesWriteThem) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/registry.h"
+#include "game/support/registered_names.h"
 
 namespace game_test {
 namespace {
+
+using engine::ArgKind;
 
 TEST(LevelNamesTest, ProcessWideValuesAreReachableByTheirNames) {
     struct Case {
@@ -30,13 +33,7 @@ TEST(LevelNamesTest, ProcessWideValuesAreReachableByTheirNames) {
 }
 
 TEST(LevelNamesTest, ButtonTargetsAreCallableByTheirNames) {
-    struct Case {
-        const char* type;
-        const char* method;
-        engine::ArgKind arg;
-    };
-    using engine::ArgKind;
-    const Case cases[] = {
+    ExpectButtonTargets({
         {"InGamelevleGreen", "Pause_button", ArgKind::None},
         {"InGamelevleGreen", "Resume_Pause", ArgKind::None},
         {"InGamelevleGreen", "Restrat_levelMode", ArgKind::None},
@@ -51,15 +48,7 @@ TEST(LevelNamesTest, ButtonTargetsAreCallableByTheirNames) {
         {"LevelLoader1", "laod_scenMenu", ArgKind::Int},
         {"AsyncOperationProgressExample", "LoadButton", ArgKind::String},
         {"AsyncOperationProgressExample", "PlayNow", ArgKind::None},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + "." + c.method);
-        const engine::TypeInfo* type = engine::Registry::Instance().Find(c.type);
-        ASSERT_NE(type, nullptr);
-        const engine::MethodInfo* method = type->FindMethod(c.method);
-        ASSERT_NE(method, nullptr);
-        EXPECT_EQ(method->arg, c.arg);
-    }
+    });
     for (const char* component : {"BullAttackHit", "kittenMovement",
                                   "CheckInternetConnectionScript", "TestModesAllNetworks"}) {
         const engine::TypeInfo* type = engine::Registry::Instance().Find(component);
