@@ -4,9 +4,10 @@
 // frame: the offset never builds up, and the camera is back where it belongs when the shake has
 // died away. The shake runs on unscaled time and dies out over `seconds`.
 //
-//   Service-free: world.FindComponent<game::CameraShake>()->Shake(0.3f);
+//   for (auto* shake : engine::EnabledList<game::CameraShake>::Of(world)) shake->Shake(0.3f);
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/xorshift.h"
 
 namespace game {
@@ -19,6 +20,8 @@ public:
     // Starts a shake of `metres` at most (a stronger one takes over a weaker one still going).
     void Shake(float metres);
     void LateUpdate() override;
+    void OnEnable() override { listed_.Join(*this); }
+    void OnDisable() override { listed_.Leave(); }
 
     // The offset's greatest length now (0 when still).
     float Amplitude() const;
@@ -27,6 +30,7 @@ private:
     float metres_ = 0.0f;
     float left_ = 0.0f;  // seconds of the shake still to come
     engine::Xorshift32 random_{0x2545F491u};
+    engine::EnabledList<CameraShake>::Entry listed_;  // what a bite's feedback finds
 };
 
 }  // namespace game

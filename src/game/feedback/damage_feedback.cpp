@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/enabled_list.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -24,7 +25,8 @@ void DamageFeedback::Update() {
     const float now = health_->currentHealth;
     if (now < lastHealth_) {
         flashLeft_ = flashSeconds;
-        if (auto* shake = world.FindComponent<CameraShake>()) shake->Shake(shakeMetres);
+        for (CameraShake* shake : engine::EnabledList<CameraShake>::Of(world))
+            shake->Shake(shakeMetres);
     }
     lastHealth_ = now;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/render/particle_emitter.h"
@@ -38,6 +39,8 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnEnable() override { listed_.Join(*this); }
+    void OnDisable() override { listed_.Leave(); }
 
     // "+coins" where the world point `where` is seen.
     void Show(const engine::Vector3& where, int coins);
@@ -54,6 +57,7 @@ private:
     const engine::Canvas* canvas_ = nullptr;
     float swellLeft_ = 0.0f;
     LabelBuffer buffer_{};
+    engine::EnabledList<KillPopups>::Entry listed_;  // what the kill hook finds
 };
 
 }  // namespace game

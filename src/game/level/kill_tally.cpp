@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/one_shot.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/saturating.h"
@@ -32,9 +33,8 @@ void KillTally::OnCreatureDead(creature_ai::CreatureAI& creature, engine::SceneO
     engine::PlayOneShot(world, "hit");
     engine::PlayOneShot(world, "groan", {.volume = 0.7f, .pitch = 0.85f});
     engine::PlayOneShot(world, "coin", {.volume = 0.6f});
-    if (auto* popups = world.FindComponent<KillPopups>()) {
+    for (KillPopups* popups : engine::EnabledList<KillPopups>::Of(world))
         popups->Show(object.transform.Position(), kCoinsPerKill);
-    }
     if (creature.GetDeathType() != creature_ai::DeathType::Ragdoll) return;
     death_counter = engine::SaturatingAdd(death_counter, 1);
     engine::Log::Info(
