@@ -17,8 +17,7 @@ void DamageFeedback::Start() {
 void DamageFeedback::Update() {
     engine::World& world = GetWorld();
     if (!health_) {
-        engine::SceneObject* player = world.FindWithTag("Player");
-        health_ = player ? player->GetComponentInChildren<creature_ai::PlayerHealth>() : nullptr;
+        health_ = creature_ai::PlayerHealth::OfPlayer(world);
         if (!health_) return;
         lastHealth_ = health_->currentHealth;
     }

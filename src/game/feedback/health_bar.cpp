@@ -15,9 +15,7 @@ engine::Color HealthBar::ColourAt(float part) const {
 
 void HealthBar::Update() {
     if (!health_) {
-        engine::SceneObject* player = GetWorld().FindWithTag("Player");
-        if (!player) return;
-        health_ = player->GetComponentInChildren<creature_ai::PlayerHealth>();
+        health_ = creature_ai::PlayerHealth::OfPlayer(GetWorld());
         if (!health_) return;
     }
     engine::Image* bar = fill.Get();

@@ -162,9 +162,7 @@ void InGamelevleGreen::Back() {
 }
 
 void InGamelevleGreen::FindPlayerHealth() {
-    engine::SceneObject* player = GetWorld().FindWithTag("Player");
-    if (!player) return;
-    auto* health = player->GetComponentInChildren<creature_ai::PlayerHealth>();
+    auto* health = creature_ai::PlayerHealth::OfPlayer(GetWorld());
     if (!health) return;
     palyerh = health;
     engine::Log::Info(fmt::format("Player{}", health->GetObject().Name()));

@@ -4,6 +4,7 @@
 
 #include "engine/audio/one_shot.h"
 #include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
 namespace creature_ai {
@@ -17,6 +18,11 @@ void PlayerHealth::TakeDamage(float amount) {
     if (IsDead() || !(amount > 0.0f)) return;
     currentHealth = std::max(0.0f, currentHealth - amount);
     if (!biteClip.empty()) engine::PlayOneShot(GetWorld(), biteClip);
+}
+
+PlayerHealth* PlayerHealth::OfPlayer(const engine::World& world) {
+    engine::SceneObject* player = world.FindWithTag("Player");
+    return player ? player->GetComponentInChildren<PlayerHealth>() : nullptr;
 }
 
 bool PlayerHealth::IsLow() const {

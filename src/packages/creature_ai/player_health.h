@@ -11,6 +11,10 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class World;
+}
+
 namespace creature_ai {
 
 class PlayerHealth : public engine::Component {
@@ -28,6 +32,9 @@ public:
     // amounts of 0 or less (damage never heals).
     void TakeDamage(float amount);
     bool IsDead() const { return currentHealth <= 0.0f; }
+    // The health of the player's character: on the object tagged "Player" or one of its
+    // children; null while the level has not spawned it.
+    static PlayerHealth* OfPlayer(const engine::World& world);
     // True while the health is above 0 and below warningBelow of maxHealth.
     bool IsLow() const;
 
