@@ -14,13 +14,6 @@ namespace {
 
 constexpr float kSwellSeconds = 0.25f;
 
-const engine::Canvas* CanvasAbove(const engine::SceneObject& object) {
-    for (const engine::Transform* t = &object.transform; t; t = t->Parent()) {
-        if (const auto* canvas = t->Object().GetComponent<engine::Canvas>()) return canvas;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void KillPopups::Start() {

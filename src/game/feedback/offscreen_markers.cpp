@@ -20,9 +20,7 @@ constexpr engine::Vector3 kHead{0.0f, 1.7f, 0.0f};
 }  // namespace
 
 void OffscreenMarkers::Start() {
-    for (const engine::Transform* t = &GetTransform(); t && !canvas_; t = t->Parent()) {
-        canvas_ = t->Object().GetComponent<engine::Canvas>();
-    }
+    canvas_ = CanvasAbove(GetObject());
     for (const auto& marker : markers) {
         if (engine::RectTransform* rect = marker.Get()) {
             rect->anchorMin = rect->anchorMax = engine::Vector2(0.0f);

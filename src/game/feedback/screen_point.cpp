@@ -1,5 +1,6 @@
 #include "game/feedback/screen_point.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -8,6 +9,13 @@
 #include "engine/ui_render/ui_layout.h"
 
 namespace game {
+
+const engine::Canvas* CanvasAbove(const engine::SceneObject& object) {
+    for (const engine::Transform* t = &object.transform; t; t = t->Parent()) {
+        if (const auto* canvas = t->Object().GetComponent<engine::Canvas>()) return canvas;
+    }
+    return nullptr;
+}
 
 ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
                           const engine::Vector3& point) {

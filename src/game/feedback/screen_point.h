@@ -8,6 +8,7 @@
 
 namespace engine {
 class Canvas;
+class SceneObject;
 class World;
 }  // namespace engine
 
@@ -22,5 +23,9 @@ struct ScreenPoint {
 
 ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
                           const engine::Vector3& point);
+
+// The canvas an element is drawn on: the nearest Canvas on the object or above it; null when
+// none is.
+const engine::Canvas* CanvasAbove(const engine::SceneObject& object);
 
 }  // namespace game
