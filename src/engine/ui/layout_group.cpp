@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/enabled_list.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
@@ -15,14 +16,14 @@
 namespace engine {
 namespace {
 
-// The world's enabled groups: one of its services, made when the first group is enabled.
-struct EnabledLayoutGroups {
+// The order of one pass over the world's enabled groups, parents first: one of its services,
+// reused by every pass so that arranging allocates nothing in steady state.
+struct LayoutPassOrder {
     struct Entry {
         int depth = 0;
         LayoutGroup* group = nullptr;
     };
-    std::vector<LayoutGroup*> list;
-    std::vector<Entry> order;  // reused by every pass
+    std::vector<Entry> order;
 };
 
 // The children that take part, in hierarchy order.
@@ -60,30 +61,12 @@ RectTransform* LaidOutRect(const SceneObject& child) {
     return rect && rect->Enabled() ? rect : nullptr;
 }
 
-LayoutGroup::~LayoutGroup() {
-    // The world disables components before it destroys them; this only guards against a group
-    // freed some other way staying in the list.
-    LayoutGroup::OnDisable();
-}
-
 void LayoutGroup::OnEnable() {
-    if (enabledIndex_ != kNotListed) return;
-    auto& list = WorldServices().FindOrEmplace<EnabledLayoutGroups>().list;
-    list_ = &list;
-    enabledIndex_ = list.size();
-    list.push_back(this);
+    listed_.Join(*this);
 }
 
 void LayoutGroup::OnDisable() {
-    if (enabledIndex_ == kNotListed) return;
-    // Swap with the last one: leaving costs the same however many groups there are.
-    auto& list = *list_;
-    LayoutGroup* last = list.back();
-    list[enabledIndex_] = last;
-    last->enabledIndex_ = enabledIndex_;
-    list.pop_back();
-    enabledIndex_ = kNotListed;
-    list_ = nullptr;
+    listed_.Leave();
 }
 
 void LayoutGroup::ArrangeNow() {
@@ -196,11 +179,11 @@ void LayoutGroup::Arrange() {
 }
 
 void ArrangeLayoutGroups(World& world) {
-    auto* enabled = world.GetServices().Find<EnabledLayoutGroups>();
-    if (!enabled || enabled->list.empty()) return;
-    auto& order = enabled->order;
+    const std::vector<LayoutGroup*>& enabled = EnabledList<LayoutGroup>::Of(world);
+    if (enabled.empty()) return;
+    auto& order = world.GetServices().FindOrEmplace<LayoutPassOrder>().order;
     order.clear();
-    for (LayoutGroup* group : enabled->list)
+    for (LayoutGroup* group : enabled)
         order.push_back({Depth(group->GetObject()), group});
     std::sort(order.begin(), order.end(),
               [](const auto& a, const auto& b) { return a.depth < b.depth; });

@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 
 namespace engine {
 
@@ -77,7 +78,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    ~LayoutGroup() override;
 
 protected:
     explicit LayoutGroup(int axis) : axis_(axis) {}
@@ -93,11 +93,8 @@ private:
     // childAlignment, or 0 (reported once) when it names no alignment.
     int Alignment();
 
-    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
-
     int axis_;
-    std::size_t enabledIndex_ = kNotListed;
-    std::vector<LayoutGroup*>* list_ = nullptr;  // the world's list of enabled groups it is in
+    EnabledList<LayoutGroup>::Entry listed_;  // in the world's list of enabled groups
     bool alignmentReported_ = false;
     bool rectReported_ = false;
 };
