@@ -41,6 +41,23 @@ bool AutomationTable::Add(FlagDefinition flag) {
     return true;
 }
 
+bool AutomationTable::Add(DumpSection section) {
+    static constexpr std::string_view kTaken[] = {"scene",   "time",  "volume", "objects",
+                                                  "statics", "prefs", "log"};
+    for (std::string_view taken : kTaken) {
+        if (section.name == taken) {
+            return Refuse("the dump section \"" + section.name + "\" is the dump's own");
+        }
+    }
+    for (const auto& s : sections_) {
+        if (s->name == section.name) {
+            return Refuse("the dump section \"" + section.name + "\" is defined twice");
+        }
+    }
+    sections_.push_back(std::make_unique<DumpSection>(std::move(section)));
+    return true;
+}
+
 const CommandDefinition* AutomationTable::FindCommand(std::string_view name) const {
     for (const auto& c : commands_) {
         if (c->name == name) return c.get();

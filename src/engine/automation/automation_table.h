@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/automation/script_command.h"
 #include "engine/automation/script_expression.h"
 
@@ -38,6 +40,13 @@ struct FlagDefinition {
     void (*apply)(World& world, std::string_view value) = nullptr;
 };
 
+// A part of `dump`'s JSON that a module or package writes: `write` fills the value under `name`
+// (the ad networks' state, say), or leaves it null to say nothing.
+struct DumpSection {
+    std::string name;  // "ads"
+    void (*write)(World& world, nlohmann::json& out) = nullptr;
+};
+
 class AutomationTable {
 public:
     static AutomationTable& Instance();
@@ -47,6 +56,7 @@ public:
     bool Add(CommandDefinition command);
     bool Add(ExpressionDefinition expression);
     bool Add(FlagDefinition flag);
+    bool Add(DumpSection section);
 
     const CommandDefinition* FindCommand(std::string_view name) const;
     // The expression written `name` (bare) or `name:...` (with an argument).
@@ -59,6 +69,8 @@ public:
     }
     const std::vector<std::unique_ptr<FlagDefinition>>& Flags() const { return flags_; }
 
+    const std::vector<std::unique_ptr<DumpSection>>& DumpSections() const { return sections_; }
+
     const std::vector<std::string>& Problems() const { return problems_; }
 
 private:
@@ -67,6 +79,7 @@ private:
     std::vector<std::unique_ptr<CommandDefinition>> commands_;
     std::vector<std::unique_ptr<ExpressionDefinition>> expressions_;
     std::vector<std::unique_ptr<FlagDefinition>> flags_;
+    std::vector<std::unique_ptr<DumpSection>> sections_;
     std::vector<std::string> problems_;
 };
 

@@ -137,6 +137,11 @@ public:
             });
             root["prefs"] = std::move(prefs);
         }
+        for (const auto& section : AutomationTable::Instance().DumpSections()) {
+            Json part;
+            section->write(world, part);
+            if (!part.is_null()) root[section->name] = std::move(part);
+        }
         root["log"] = Log::Tail(50);
 
         const std::string text = root.dump(2, ' ', false, Json::error_handler_t::replace);

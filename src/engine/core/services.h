@@ -78,12 +78,12 @@ public:
         return *service;
     }
 
-    // The world's S, made (owned by the table) on first use: packages keep their run-long
-    // settings this way.
-    template <class S>
-    S& FindOrEmplace() {
+    // The world's S, made (owned by the table) on first use from `args`: packages keep their
+    // run-long settings this way.
+    template <class S, class... Args>
+    S& FindOrEmplace(Args&&... args) {
         if (S* service = Find<S>()) return *service;
-        return Emplace<S>();
+        return Emplace<S>(std::forward<Args>(args)...);
     }
 
 private:
