@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "game/ads/ad_host_calls.h"
 #include "game/ads/check_internet_connection.h"
 
 namespace game {
@@ -56,6 +57,7 @@ void CallAdHost(engine::World& world, std::initializer_list<AdCall> calls) {
         const engine::MethodInfo* method = type->FindMethod(op.method);
         if (!method || method->arg != engine::ArgKind::None) continue;
         method->invoke(*manager, {});
+        AdHostCalls::Of(world).Record(op.method);
     }
 }
 

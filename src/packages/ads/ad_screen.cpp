@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -132,6 +133,8 @@ void AdScreen::Build() {
     engine::SceneObject& banners = Child(world_, root, "Banners");
     Rect(banners, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {1920.0f, 1080.0f});
     banners.AddComponent<engine::Canvas>().sortingOrder = kBannerSortingOrder;
+    // Taps on a banner are not followed to an advertiser: they go on to what lies beneath.
+    banners.AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
     bannerCanvas_ = &banners;
 
     engine::SceneObject& overlay = Child(world_, root, "FullScreen");

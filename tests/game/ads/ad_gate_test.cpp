@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "game/ads/ad_gate.h"
+#include "game/ads/ad_host_calls.h"
 #include "game/ads/check_internet_connection.h"
 #include "game/support/level_scene.h"
 
@@ -84,11 +85,10 @@ TEST_F(AdGateTest, TheHostIsLookedUpAgainBeforeEachOperation) {
     StartLevel();
     // The interstitial takes the host away (as a scene change might): the banner call that
     // follows finds nothing.
-    AdCallScriptsInterstitialAll::onShow = [this] {
+    game::AdHostCalls::Of(World()).onCall = [this](const std::string&) {
         Object("AdCallScriptPrefab")->SetActive(false);
     };
     game::CallAdHost(World(), {AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
-    AdCallScriptsInterstitialAll::onShow = nullptr;
     EXPECT_THAT(AdCalls(), ElementsAre("ShowAllInterstitialAds"));
 }
 

@@ -2,6 +2,7 @@
 // step through the ad host, and the policy link.
 
 #include "game/frontend/privacy_canvas.h"
+#include "game/ads/ad_call_script_banner_all.h"
 
 #include <memory>
 #include <string>
@@ -44,7 +45,7 @@ protected:
         menus[0] = &World().CreateObject("Main", scene);
         menus[1] = &World().CreateObject("Extra", scene);
         host = &World().CreateObject("AdCallScriptPrefab", scene);
-        host->AddComponent<AdCallScriptBannerAll>();
+        host->AddComponent<game::AdCallScriptBannerAll>();
     }
 
     // A PrivacyCanvas made now, as a scene load makes it.

@@ -7,30 +7,20 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
+#include "game/ads/ad_host_calls.h"
 
 namespace game_test {
 
 std::vector<std::string>& AdCalls() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-HS_REGISTER_TYPE(AdCallScriptsInterstitialAll) {
-    type.Field("loadingBarPanel", &AdCallScriptsInterstitialAll::loadingBarPanel)
-        .Method("ShowAllInterstitialAds", &AdCallScriptsInterstitialAll::ShowAllInterstitialAds);
-}
-
-HS_REGISTER_TYPE(AdCallScriptBannerAll) {
-    type.Method("ShowAllBannerAds", &AdCallScriptBannerAll::ShowAllBannerAds)
-        .Method("HideAllBannerAds", &AdCallScriptBannerAll::HideAllBannerAds);
+    return game::AdHostCalls::Of(*engine::World::Current()).calls;
 }
 
 void GameTest::SetUp() {
     // As EngineTest::SetUp, on the game's own test assets.
     test::Journal().clear();
-    AdCalls().clear();
     engine::Log::ClearMemory();
     engine::Registry::Instance().ResetStatics();
     dataDir = std::make_unique<test::TempDir>();

@@ -3,16 +3,14 @@
 // (tests/game/assets), with a fresh data folder, the network reachable over the local network,
 // the process-wide values back at their starting values and an empty ad journal.
 //
-// The test scenes' ad host "AdCallScriptPrefab" carries recording stand-ins for the two ad
-// managers, registered under the managers' names; each call they receive lands in AdCalls().
+// The test scenes' ad host "AdCallScriptPrefab" carries the game's two ad managers, which bring
+// up no network there (their `buildIndexValue` is no scene's); AdCalls() lists what the game
+// asked of them.
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/engine_fixture.h"
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
 
 namespace engine {
 class SceneObject;
@@ -21,26 +19,9 @@ class Text;
 
 namespace game_test {
 
-// Every ad manager operation called since the test began, by name, in order.
+// Every ad manager operation the game made through the gate since the test began, by name, in
+// order (the running world's AdHostCalls).
 std::vector<std::string>& AdCalls();
-
-// Recording stand-ins for the ad managers on the host.
-class AdCallScriptsInterstitialAll : public engine::Component {
-public:
-    engine::Ref<engine::SceneObject> loadingBarPanel;
-    void ShowAllInterstitialAds() {
-        AdCalls().push_back("ShowAllInterstitialAds");
-        if (onShow) onShow();
-    }
-    // What else a test wants to happen when an interstitial is asked for.
-    static inline std::function<void()> onShow;
-};
-
-class AdCallScriptBannerAll : public engine::Component {
-public:
-    void ShowAllBannerAds() { AdCalls().push_back("ShowAllBannerAds"); }
-    void HideAllBannerAds() { AdCalls().push_back("HideAllBannerAds"); }
-};
 
 class GameTest : public test::EngineTest {
 protected:
