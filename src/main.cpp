@@ -22,6 +22,7 @@
 #include "engine/runtime/windowed_runner.h"
 #include "game/autopilot/autopilot_director.h"
 #include "game/autopilot/headless_round.h"
+#include "packages/ads/ad_backend.h"
 #include "version.h"
 
 namespace {
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
         options.scene.empty() ? game.Scenes().LoadNow(0) : game.Scenes().LoadNow(options.scene);
     if (!loaded) return kExitBadInput;
     if (window) {
+        // A player at the screen closes full-screen ads with their buttons, as on a phone.
+        ads::AdBackend::Of(game.GetWorld()).SetPlayerCloses(true);
         // Real time, until the player quits (or --frames have run).
         window->Run(options.frames);
     } else {
