@@ -9,6 +9,8 @@
 #include "engine/runtime/services_all.h"
 #include "game/autopilot/autopilot_director.h"
 #include "game/level/in_gamelevle_green.h"
+#include "packages/ads/ad_backend.h"
+#include "packages/ads/ad_screen.h"
 
 namespace soak {
 namespace {
@@ -30,7 +32,29 @@ constexpr const char* kShopLeft = "Canvas/ScrollLeftButton";
 constexpr const char* kShopBuy = "Canvas/BuyButton";
 constexpr int kSlideFrames = 150;
 
+// The splash's seconds before play: its ad host brings the networks up meanwhile.
+constexpr int kSplashFrames = 300;
+
+// A full-screen ad on the screen is closed first, as a player taps its close button (or skips a
+// rewarded video still playing); the press after it then reaches the game.
+void CloseAnyAd(engine::Engine& game) {
+    ads::AdBackend* backend = ads::AdBackend::Find(game.GetWorld());
+    if (!backend || !backend->Screen().FullScreenPanel()) return;
+    for (const char* button : {"Close", "Skip"}) {
+        engine::SceneObject* target = game.GetWorld().FindByPath(
+            fmt::format("AdScreen/FullScreen/Ad/{}", button), /*includeInactive=*/false);
+        std::string ignored;
+        if (target &&
+            game.Interface().Press(*target, engine::Interface::PressKind::Click, ignored)) {
+            game.Interface().Invalidate();
+            game.Step();
+            return;
+        }
+    }
+}
+
 bool PressIfThere(engine::Engine& game, const char* path, std::string& error) {
+    CloseAnyAd(game);
     engine::SceneObject* object = game.GetWorld().Find(path);
     if (!object) {
         error = fmt::format("the shop has no {}", path);
@@ -115,6 +139,10 @@ void LevelPlayer::StartOver() {
 }
 
 bool LevelPlayer::Begin() {
+    // From the splash, as the game starts: its ad host serves every level after it.
+    if (!game_.Scenes().LoadNow(0)) return false;
+    for (int i = 0; i < kSplashFrames; ++i)
+        game_.Step();
     if (maps_.empty() || !game_.Scenes().LoadNow(maps_[0])) return false;
     BeginRound();
     return true;
@@ -142,6 +170,7 @@ void LevelPlayer::BeginRound() {
 }
 
 bool LevelPlayer::Press(const char* path) {
+    CloseAnyAd(game_);
     std::string error;
     engine::SceneObject* object = game_.GetWorld().Find(path);
     if (!object) {
