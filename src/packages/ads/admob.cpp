@@ -61,72 +61,86 @@ void MobileAds::SetiOSAppPauseOnBackground(engine::World& world, bool pause) {
     StateOf(world).pauseOnBackground = pause;
 }
 
-// ----- InterstitialAd -----
+// ----- Full-screen ads -----
 
-InterstitialAd::InterstitialAd(engine::World& world, std::string unitId)
-    : backend_(AdBackend::Of(world)), unit_(std::move(unitId)) {}
+namespace detail {
 
-InterstitialAd::~InterstitialAd() {
+FullScreenAd::FullScreenAd(engine::World& world, std::string unitId, Format format)
+    : backend_(AdBackend::Of(world)), unit_(std::move(unitId)), format_(format) {}
+
+FullScreenAd::~FullScreenAd() {
     Destroy();
 }
 
-void InterstitialAd::LoadAd(const AdRequest&) {
+void FullScreenAd::Note(std::string_view what) const {
+    admob::Note(backend_, format_, unit_, what);
+}
+
+void FullScreenAd::LoadAd(const AdRequest&) {
     if (destroyed_) return;
     if (ad_ != 0) backend_.Discard(ad_);
     ad_ = 0;
-    backend_.CountLoad(kAdMob, Format::Interstitial);
+    backend_.CountLoad(kAdMob, format_);
     backend_.Request(
-        kAdMob, Format::Interstitial, unit_,
+        kAdMob, format_, unit_,
         [this, backend = &backend_, alive = lifetime_.Watch()](const AdBackend::Answer& answer) {
-            // Gone or destroyed meanwhile: the ad is let go (through the backend,
-            // which outlives the ad object).
+            // Gone or destroyed meanwhile: the ad is let go through the backend,
+            // which outlives the ad object.
             if (alive.expired() || destroyed_) {
                 if (answer.Filled()) backend->Discard(answer.ad);
                 return;
             }
             if (answer.Filled()) {
                 ad_ = answer.ad;
-                Note(backend_, Format::Interstitial, unit_, "loaded");
+                Note("loaded");
                 OnAdLoaded.Raise();
             } else {
                 const AdError error = ErrorOf(answer);
-                Note(backend_, Format::Interstitial, unit_,
-                     fmt::format("failed to load: {}", error.message));
+                Note(fmt::format("failed to load: {}", error.message));
                 OnAdFailedToLoad.Raise(error);
             }
         });
 }
 
-bool InterstitialAd::IsLoaded() const {
+bool FullScreenAd::IsLoaded() const {
     return !destroyed_ && ad_ != 0 && backend_.IsLive(ad_);
 }
 
-void InterstitialAd::Show() {
-    if (!IsLoaded()) return;
-    backend_.CountShow(kAdMob, Format::Interstitial);
-    AdBackend::Playback playback;
+bool FullScreenAd::Play(std::function<void()> finished, std::string& why) {
+    if (!IsLoaded()) return why = "the ad is not ready to be shown", false;
     auto alive = lifetime_.Watch();
+    AdBackend::Playback playback;
     playback.opened = [this, alive] {
         if (alive.expired()) return;
-        Note(backend_, Format::Interstitial, unit_, "opening");
+        Note("opening");
         OnAdOpening.Raise();
     };
+    playback.finished = std::move(finished);
     playback.closed = [this, alive](bool) {
         if (alive.expired()) return;
-        Note(backend_, Format::Interstitial, unit_, "closed");
+        Note("closed");
         OnAdClosed.Raise();
     };
-    std::string why;
-    if (!backend_.ShowFullScreen(ad_, std::move(playback), why)) {
-        Note(backend_, Format::Interstitial, unit_, "not shown: " + why);
-    }
+    if (!backend_.ShowFullScreen(ad_, std::move(playback), why)) return false;
+    backend_.CountShow(kAdMob, format_);
+    return true;
 }
 
-void InterstitialAd::Destroy() {
+void FullScreenAd::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     if (ad_ != 0) backend_.Discard(ad_);
     ad_ = 0;
+}
+
+}  // namespace detail
+
+InterstitialAd::InterstitialAd(engine::World& world, std::string unitId)
+    : FullScreenAd(world, std::move(unitId), Format::Interstitial) {}
+
+void InterstitialAd::Show() {
+    std::string why;
+    if (IsLoaded() && !Play(nullptr, why)) Note("not shown: " + why);
 }
 
 // ----- BannerView -----
@@ -220,85 +234,24 @@ void BannerView::Destroy() {
 // ----- RewardedAd -----
 
 RewardedAd::RewardedAd(engine::World& world, std::string unitId)
-    : backend_(AdBackend::Of(world)), unit_(std::move(unitId)) {}
-
-RewardedAd::~RewardedAd() {
-    Destroy();
-}
-
-void RewardedAd::LoadAd(const AdRequest&) {
-    if (destroyed_) return;
-    if (ad_ != 0) backend_.Discard(ad_);
-    ad_ = 0;
-    backend_.CountLoad(kAdMob, Format::Rewarded);
-    backend_.Request(
-        kAdMob, Format::Rewarded, unit_,
-        [this, backend = &backend_, alive = lifetime_.Watch()](const AdBackend::Answer& answer) {
-            // Gone or destroyed meanwhile: the ad is let go (through the backend,
-            // which outlives the ad object).
-            if (alive.expired() || destroyed_) {
-                if (answer.Filled()) backend->Discard(answer.ad);
-                return;
-            }
-            if (answer.Filled()) {
-                ad_ = answer.ad;
-                Note(backend_, Format::Rewarded, unit_, "loaded");
-                OnAdLoaded.Raise();
-            } else {
-                const AdError error = ErrorOf(answer);
-                Note(backend_, Format::Rewarded, unit_,
-                     fmt::format("failed to load: {}", error.message));
-                OnAdFailedToLoad.Raise(error);
-            }
-        });
-}
-
-bool RewardedAd::IsLoaded() const {
-    return !destroyed_ && ad_ != 0 && backend_.IsLive(ad_);
-}
+    : FullScreenAd(world, std::move(unitId), Format::Rewarded) {}
 
 void RewardedAd::Show() {
     if (destroyed_) return;
     auto alive = lifetime_.Watch();
-    if (!IsLoaded()) {
-        backend_.Post([this, alive] {
-            if (alive.expired()) return;
-            OnAdFailedToShow.Raise(AdError{4, "The ad is not ready to be shown."});
-        });
-        return;
-    }
-    backend_.CountShow(kAdMob, Format::Rewarded);
-    AdBackend::Playback playback;
-    playback.opened = [this, alive] {
-        if (alive.expired()) return;
-        Note(backend_, Format::Rewarded, unit_, "opening");
-        OnAdOpening.Raise();
-    };
-    playback.finished = [this, alive] {
-        if (alive.expired()) return;
-        Note(backend_, Format::Rewarded, unit_, "earned reward");
-        OnUserEarnedReward.Raise(Reward{});
-    };
-    playback.closed = [this, alive](bool) {
-        if (alive.expired()) return;
-        Note(backend_, Format::Rewarded, unit_, "closed");
-        OnAdClosed.Raise();
-    };
     std::string why;
-    if (!backend_.ShowFullScreen(ad_, std::move(playback), why)) {
-        Note(backend_, Format::Rewarded, unit_, "failed to show: " + why);
-        backend_.Post([this, alive, why] {
+    const bool shown = Play(
+        [this, alive] {
             if (alive.expired()) return;
-            OnAdFailedToShow.Raise(AdError{4, why});
-        });
-    }
-}
-
-void RewardedAd::Destroy() {
-    if (destroyed_) return;
-    destroyed_ = true;
-    if (ad_ != 0) backend_.Discard(ad_);
-    ad_ = 0;
+            Note("earned reward");
+            OnUserEarnedReward.Raise(Reward{});
+        },
+        why);
+    if (shown) return;
+    Note("failed to show: " + why);
+    backend_.Post([this, alive, why] {
+        if (!alive.expired()) OnAdFailedToShow.Raise(AdError{4, why});
+    });
 }
 
 }  // namespace ads::admob

@@ -14,8 +14,10 @@
 // Codes of a failed load (AdError::code): 0 internal error, 1 invalid request (among them an
 // empty or placeholder unit id), 2 network error, 3 no fill; `ads admob error N` forces one.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "packages/ads/ad_backend.h"
@@ -62,12 +64,12 @@ public:
     static void SetiOSAppPauseOnBackground(engine::World& world, bool pause);
 };
 
-class InterstitialAd {
+namespace detail {
+// What the SDK's full-screen ad objects share: their unit, the ad they hold and its loading.
+class FullScreenAd {
 public:
-    InterstitialAd(engine::World& world, std::string unitId);
-    ~InterstitialAd();
-    InterstitialAd(const InterstitialAd&) = delete;
-    InterstitialAd& operator=(const InterstitialAd&) = delete;
+    FullScreenAd(const FullScreenAd&) = delete;
+    FullScreenAd& operator=(const FullScreenAd&) = delete;
 
     Signal<> OnAdLoaded;
     Signal<const AdError&> OnAdFailedToLoad;
@@ -76,17 +78,31 @@ public:
 
     void LoadAd(const AdRequest& request);
     bool IsLoaded() const;
-    void Show();
     void Destroy();
     bool IsDestroyed() const { return destroyed_; }
     const std::string& UnitId() const { return unit_; }
 
-private:
+protected:
+    FullScreenAd(engine::World& world, std::string unitId, Format format);
+    ~FullScreenAd();
+    // The loaded ad on the screen, its opening and closing raised here and `finished` passed on.
+    // False with `why` when it cannot show; nothing is raised then.
+    bool Play(std::function<void()> finished, std::string& why);
+    void Note(std::string_view what) const;
+
     AdBackend& backend_;
     std::string unit_;
+    Format format_;
     AdBackend::AdId ad_ = 0;
     bool destroyed_ = false;
     Lifetime lifetime_;
+};
+}  // namespace detail
+
+class InterstitialAd : public detail::FullScreenAd {
+public:
+    InterstitialAd(engine::World& world, std::string unitId);
+    void Show();
 };
 
 class BannerView {
@@ -118,32 +134,14 @@ private:
     Lifetime lifetime_;
 };
 
-class RewardedAd {
+class RewardedAd : public detail::FullScreenAd {
 public:
     RewardedAd(engine::World& world, std::string unitId);
-    ~RewardedAd();
-    RewardedAd(const RewardedAd&) = delete;
-    RewardedAd& operator=(const RewardedAd&) = delete;
 
-    Signal<> OnAdLoaded;
-    Signal<const AdError&> OnAdFailedToLoad;
-    Signal<> OnAdOpening;
     Signal<const AdError&> OnAdFailedToShow;
     Signal<const Reward&> OnUserEarnedReward;
-    Signal<> OnAdClosed;
 
-    void LoadAd(const AdRequest& request);
-    bool IsLoaded() const;
     void Show();
-    void Destroy();
-    const std::string& UnitId() const { return unit_; }
-
-private:
-    AdBackend& backend_;
-    std::string unit_;
-    AdBackend::AdId ad_ = 0;
-    bool destroyed_ = false;
-    Lifetime lifetime_;
 };
 
 // The SDK's error for a backend's answer.
