@@ -23,7 +23,12 @@ constexpr RewardedNetwork kQuendra = RewardedNetwork::Quendra;
 void QuendraRewardedAdScript::Start() {
     isRewardedAdsOneButtonClickStatic = isRewardedAdsOneButtonClick;
     engine::PrefStore& prefs = Service<engine::PrefStore>();
-    if (!prefs.HasKey(DB_Key)) {
+    if (DB_Key.empty()) {
+        engine::Log::Warning(fmt::format(
+            "Rewarded screen \"{}\": QuendraRewardedAdScript.DB_Key is empty; its rewards pay "
+            "nothing",
+            GetObject().Name()));
+    } else if (!prefs.HasKey(DB_Key)) {
         if (IsRewardedValueInt) {
             prefs.SetInt(DB_Key, kSeedBalance);
         } else {

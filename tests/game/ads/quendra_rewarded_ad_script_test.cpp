@@ -50,6 +50,16 @@ TEST_F(QuendraRewardedTest, AStoredBalanceIsNotSeededAgain) {
     EXPECT_EQ(TextOf("CoinBalance"), "7");
 }
 
+TEST_F(QuendraRewardedTest, AScreenWithoutABalanceKeySeedsNothingAndSaysSo) {
+    auto& screen = Screen({.networks = {RewardedNetwork::Quendra}});
+    screen.DB_Key.clear();
+    Frames(1);
+    EXPECT_FALSE(Prefs().HasKey(""));
+    EXPECT_EQ(engine::Log::Count("QuendraRewardedAdScript.DB_Key is empty"), 1u);
+    screen.CreditReward();
+    EXPECT_FALSE(Prefs().HasKey(""));
+}
+
 TEST_F(QuendraRewardedTest, TheStartPutsTheScreensOneButtonModeInForce) {
     Screen({.oneButton = true, .networks = {RewardedNetwork::Quendra}});
     Frames(1);

@@ -59,6 +59,19 @@ TEST_F(RewardedNetworksTest, AScreenThatGoesWhileItsVideoPlaysHearsNothingMore) 
     }
 }
 
+// A screen left while its first loads are on their way: AdMob's answer finds its ad object gone
+// and lets the ad go.
+TEST_F(RewardedNetworksTest, AScreenLeftWhileItsVideosLoadLeavesNoAdMobAdBehind) {
+    auto& screen = Screen();
+    Frames(1);
+    EXPECT_EQ(Record(RewardedNetwork::AdMob).loads, 1);
+    World().Destroy(screen.GetObject());
+    RunSeconds(kLatency + 0.5);
+    EXPECT_FALSE(Backend().AnyReady(ads::Network::AdMob, ads::Format::Rewarded));
+    for (const RewardedNetwork network : kAllNetworks)
+        EXPECT_EQ(Status(network), "");
+}
+
 TEST_F(RewardedNetworksTest, AdMobUsesTheTestUnitOnlyWhileTheHostAsksForTestAds) {
     auto& screen = Screen({.networks = {RewardedNetwork::AdMob}});
     Frames(1);
