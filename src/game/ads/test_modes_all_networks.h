@@ -9,7 +9,9 @@ namespace game {
 
 class TestModesAllNetworks : public engine::Component {
 public:
-    bool isTestAdds = true;
+    static constexpr bool kDefaultTestAdds = true;
+
+    bool isTestAdds = kDefaultTestAdds;
 };
 
 }  // namespace game
