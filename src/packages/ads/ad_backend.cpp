@@ -224,7 +224,7 @@ bool AdBackend::ShowFullScreen(AdId id, Playback playback, std::string& why) {
             ears->Pause(fmt::format("{} {} ad", DisplayName(ad->network), ToString(ad->format)));
     }
     screen_->ShowFullScreen(ad->network, ad->format);
-    screen_->UpdateFullScreen(playing->length, false);
+    screen_->UpdateFullScreen(playing->length, playing->length, false);
     if (playing->playback.opened) Post(playing->playback.opened);
     playing_ = std::move(playing);
     return true;
@@ -238,7 +238,7 @@ void AdBackend::FinishPlaying() {
     if (!playing_ || playing_->finished) return;
     playing_->finished = true;
     if (playing_->playback.finished) Post(playing_->playback.finished);
-    screen_->UpdateFullScreen(0.0, true);
+    screen_->UpdateFullScreen(0.0, playing_->length, true);
 }
 
 void AdBackend::Close(bool watchedToTheEnd) {
@@ -397,7 +397,7 @@ void AdBackend::Pump(double unscaledSeconds) {
     if (playing_) {
         playing_->elapsed += unscaledSeconds;
         if (playing_->elapsed >= playing_->length) FinishPlaying();
-        screen_->UpdateFullScreen(FullScreenSecondsLeft(), playing_->finished);
+        screen_->UpdateFullScreen(FullScreenSecondsLeft(), playing_->length, playing_->finished);
         if (playing_->finished && !playerCloses_) Close(true);
     }
 

@@ -148,6 +148,21 @@ void AdScreen::Build() {
     network_ = &Label(world_, panel, "Network", {0.0f, 160.0f}, {1600.0f, 200.0f}, 150, "");
     kind_ = &Label(world_, panel, "TestAd", {0.0f, 0.0f}, {1600.0f, 100.0f}, 70, "Test Ad");
     countdown_ = &Label(world_, panel, "Countdown", {0.0f, -160.0f}, {1600.0f, 100.0f}, 60, "");
+    engine::SceneObject& track = Child(world_, panel, "Progress");
+    Rect(track, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -260.0f}, {900.0f, 24.0f});
+    auto& trackImage = track.AddComponent<engine::Image>();
+    trackImage.color = {1.0f, 1.0f, 1.0f, 0.2f};
+    trackImage.cornerRadius = 12.0f;
+    trackImage.raycastTarget = false;
+    engine::SceneObject& bar = Child(world_, track, "Bar");
+    Rect(bar, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto& barImage = bar.AddComponent<engine::Image>();
+    barImage.color = {1.0f, 0.82f, 0.2f, 1.0f};
+    barImage.cornerRadius = 12.0f;
+    barImage.raycastTarget = false;
+    barImage.fillAmount = 0.0f;
+    progressTrack_ = &track;
+    progress_ = &barImage;
     closeButton_ = &MakeButton(world_, panel, buttons, "Close", "CLOSE", {1.0f, 1.0f},
                                {-190.0f, -95.0f}, "Close");
     skipButton_ =
@@ -164,13 +179,17 @@ void AdScreen::ShowFullScreen(Network network, Format format) {
     network_->SetText(DisplayName(network));
     kind_->SetText(format == Format::Rewarded ? "Test Ad: rewarded video" : "Test Ad");
     countdown_->SetText("");
+    progressTrack_->SetActive(format == Format::Rewarded);
+    progress_->SetFillAmount(0.0f);
     closeButton_->SetActive(format != Format::Rewarded);
     skipButton_->SetActive(format == Format::Rewarded);
     panel_->SetActive(true);
 }
 
-void AdScreen::UpdateFullScreen(double secondsLeft, bool finished) {
+void AdScreen::UpdateFullScreen(double secondsLeft, double length, bool finished) {
     if (!panel_ || format_ != Format::Rewarded) return;
+    const double played = length > 0.0 ? 1.0 - std::clamp(secondsLeft / length, 0.0, 1.0) : 1.0;
+    if (engine::Image* bar = progress_.Get()) bar->SetFillAmount(static_cast<float>(played));
     const int seconds = static_cast<int>(std::ceil(std::max(0.0, secondsLeft)));
     if (seconds == shownSeconds_ && finished == shownFinished_) return;
     shownSeconds_ = seconds;

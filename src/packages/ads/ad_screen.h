@@ -20,6 +20,7 @@ namespace engine {
 class World;
 class SceneObject;
 class Text;
+class Image;
 }  // namespace engine
 
 namespace ads {
@@ -30,9 +31,9 @@ public:
 
     // ----- Full screen -----
     void ShowFullScreen(Network network, Format format);
-    // The seconds left (rounded up) and whether the ad has played to its end; the texts change
-    // only when what they say does.
-    void UpdateFullScreen(double secondsLeft, bool finished);
+    // The seconds left of `length` (the countdown, rounded up, and the video's progress bar) and
+    // whether the ad has played to its end; the texts change only when what they say does.
+    void UpdateFullScreen(double secondsLeft, double length, bool finished);
     void HideFullScreen();
     // The ad's panel, while one is on the screen (null otherwise).
     engine::SceneObject* FullScreenPanel() const;
@@ -56,6 +57,8 @@ private:
     engine::Ref<engine::Text> network_;
     engine::Ref<engine::Text> kind_;
     engine::Ref<engine::Text> countdown_;
+    engine::Ref<engine::SceneObject> progressTrack_;
+    engine::Ref<engine::Image> progress_;
     engine::Ref<engine::SceneObject> closeButton_;
     engine::Ref<engine::SceneObject> skipButton_;
     Format format_ = Format::Interstitial;
