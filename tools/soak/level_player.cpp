@@ -32,6 +32,12 @@ constexpr const char* kShopLeft = "Canvas/ScrollLeftButton";
 constexpr const char* kShopBuy = "Canvas/BuyButton";
 constexpr int kSlideFrames = 150;
 
+constexpr const char* kRewardedScene = "Rewarded Menu";
+constexpr const char* kRewardedButtons[] = {
+    "Canvas/Networks/QuendraButton", "Canvas/Networks/AdmobButton",
+    "Canvas/Networks/AppLovinButton", "Canvas/Networks/ChartboostButton",
+    "Canvas/Networks/AdColonyButton"};
+
 // The splash's seconds before play: its ad host brings the networks up meanwhile.
 constexpr int kSplashFrames = 300;
 
@@ -93,9 +99,40 @@ bool VisitTheShop(engine::Engine& game, std::string& error) {
     return true;
 }
 
-// What a player does between levels besides playing: a look round the shop, and (with the ads)
-// a rewarded video, whose networks fail and come back. Whoever adds the ads makes its `make` here
-// press through it as a player would.
+// A rewarded video on the menu's FREE COINS screen, as a player watches one between levels: each
+// network's button in turn until one shows a video, which then plays to its end and pays. Half
+// the networks' requests fail here, so that failures, retries and recoveries come round too.
+bool WatchARewardedVideo(engine::Engine& game, std::string& error) {
+    ads::AdBackend& backend = ads::AdBackend::Of(game.GetWorld());
+    for (const ads::Network network : ads::kNetworks) {
+        if (!backend.ChangeSetting(network, "fill", "0.5", error)) return false;
+    }
+    if (!game.Scenes().LoadNow(kRewardedScene)) {
+        error = fmt::format("\"{}\" did not load", kRewardedScene);
+        return false;
+    }
+    const auto frames = [&game](int count) {
+        for (int i = 0; i < count; ++i)
+            game.Step();
+    };
+    frames(kSlideFrames);
+    for (const char* button : kRewardedButtons) {
+        if (!PressIfThere(game, button, error)) return false;
+        frames(2);
+        if (!backend.FullScreenShowing()) continue;
+        // The whole video, and the frames its reward and close take to arrive.
+        frames(static_cast<int>(backend.FullScreenSecondsLeft() * 60.0) + 10);
+        if (backend.FullScreenShowing()) {
+            error = "the rewarded video did not end by itself";
+            return false;
+        }
+        return true;
+    }
+    // Nothing was ready anywhere: the screen's labels say so, which is an answer too.
+    return true;
+}
+
+// What a player does between levels besides playing: a look round the shop and a rewarded video.
 std::vector<Visit> DefaultVisits() {
     std::vector<Visit> visits;
     visits.push_back(Visit{"the shop",
@@ -108,11 +145,12 @@ std::vector<Visit> DefaultVisits() {
                            },
                            &VisitTheShop, /*leavesTheLevel=*/true});
     visits.push_back(Visit{"a rewarded video",
-                           [](engine::Engine&, std::string& why) {
-                               why = "the build has no ads yet";
+                           [](engine::Engine& game, std::string& why) {
+                               if (game.Assets().BuildIndexOf(kRewardedScene)) return true;
+                               why = fmt::format("the build list has no \"{}\"", kRewardedScene);
                                return false;
                            },
-                           nullptr});
+                           &WatchARewardedVideo, /*leavesTheLevel=*/true});
     return visits;
 }
 
@@ -186,7 +224,10 @@ bool LevelPlayer::Press(const char* path) {
 
 bool LevelPlayer::MakeVisits(bool mayLeave) {
     bool left = false;
-    for (std::size_t i = 0; i < visits_.size(); ++i) {
+    // The visits take turns at going first, so that each of those that leave the level is made.
+    const std::size_t first = turn_++;
+    for (std::size_t n = 0; n < visits_.size(); ++n) {
+        const std::size_t i = (first + n) % visits_.size();
         if (visits_[i].leavesTheLevel && (!mayLeave || left)) continue;
         std::string why;
         if (!visits_[i].available(game_, why)) {

@@ -100,6 +100,7 @@ private:
     std::vector<std::string> maps_;
     std::vector<Visit> visits_;
     std::vector<bool> visitSkipped_;  // said once that it cannot be made yet
+    std::size_t turn_ = 0;            // which visit goes first next time
     std::size_t map_ = 0;
     int level_ = 0;
     int loads_ = 0;

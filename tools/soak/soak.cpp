@@ -31,6 +31,7 @@
 #include "engine/runtime/census.h"
 #include "engine/runtime/services_all.h"
 #include "level_player.h"
+#include "packages/ads/ad_backend.h"
 
 namespace {
 
@@ -215,6 +216,18 @@ int main(int argc, char** argv) {
         "%d, map loads %d, pauses %d, fresh starts %d, visits %d, given up %d\n",
         minute(), wallElapsed(), player.Level(), t.won, t.lost, t.restarts, t.mapLoads, t.pauses,
         t.freshStarts, t.visits, t.stuck);
+    if (const ads::AdBackend* backend = ads::AdBackend::Find(game.GetWorld())) {
+        int shown[ads::kFormatCount] = {};
+        for (const ads::Network network : ads::kNetworks) {
+            for (const ads::Format format : ads::kFormats) {
+                shown[ads::IndexOf(format)] += backend->ActivityOf(network, format).shows;
+            }
+        }
+        std::printf("soak: ads shown: %d interstitials, %d banners, %d rewarded videos\n",
+                    shown[ads::IndexOf(ads::Format::Interstitial)],
+                    shown[ads::IndexOf(ads::Format::Banner)],
+                    shown[ads::IndexOf(ads::Format::Rewarded)]);
+    }
     std::vector<std::string> problems = t.problems;
     int compared = 0;
     for (const auto& [where, before] : first) {
