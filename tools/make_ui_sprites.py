@@ -218,6 +218,27 @@ def arrow(pointing):
     return p
 
 
+MARKER_RED = (0.95, 0.22, 0.14, 1.0)
+MARKER_RIM = (0.08, 0.05, 0.05, 0.9)
+
+
+def marker(step):
+    """An arrowhead for the marks at the screen's edge, pointing `step` × 45 degrees
+    counter-clockwise from the right, red on a dark rim that stands out on sand and snow alike."""
+    p = Picture(64, 64)
+    angle = math.radians(45.0 * step)
+    c, s = math.cos(angle), math.sin(angle)
+
+    def turned(points, grow):
+        return [(32 + grow * (c * (x - 32) - s * (y - 32)), 32 + grow * (s * (x - 32) + c * (y - 32)))
+                for x, y in points]
+
+    head = [(58, 32), (14, 56), (24, 32), (14, 8)]
+    p.paint(polygon(turned(head, 1.0)), MARKER_RIM)
+    p.paint(polygon(turned([(53, 32), (19, 50), (27, 32), (19, 14)], 1.0)), MARKER_RED)
+    return p
+
+
 # The cars of the character strip, from the side, facing right: the body in the car's own colour,
 # the cabin's glass, the wheels. (x, y) in a 160 × 100 picture, y up.
 CAR_GLASS = (0.72, 0.88, 0.98, 1.0)
@@ -305,6 +326,7 @@ def outputs():
         (UI_DIR, "button", button(), sidecar(16, 16, 16, 16)),
         (UI_DIR, "arrow_left", arrow(-1), None),
         (UI_DIR, "arrow_right", arrow(1), None),
+        *[(UI_DIR, f"marker_{step}", marker(step), None) for step in range(8)],
         (UI_DIR, "car_bull", car_bull(), None),
         (UI_DIR, "car_truck", car_truck(), None),
         (UI_DIR, "car_buggy", car_buggy(), None),

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "game/feedback/screen_point.h"
 #include "packages/creature_ai/creature_ai.h"
 #include "packages/creature_ai/creature_roster.h"
@@ -21,6 +22,8 @@ constexpr engine::Vector3 kHead{0.0f, 1.7f, 0.0f};
 
 void OffscreenMarkers::Start() {
     canvas_ = CanvasAbove(GetObject());
+    for (std::size_t i = 0; i < arrowNames_.size(); ++i)
+        arrowNames_[i] = arrowSprite + std::to_string(i);
     for (const auto& marker : markers) {
         if (engine::RectTransform* rect = marker.Get()) {
             rect->anchorMin = rect->anchorMax = engine::Vector2(0.0f);
@@ -59,7 +62,14 @@ void OffscreenMarkers::LateUpdate() {
         engine::RectTransform* marker = markers[used].Get();
         if (!marker) continue;
         ++used;
-        marker->SetAnchoredPosition(EdgePoint(p, seen.inFront, seen.canvasSize, margin));
+        const engine::Vector2 edge = EdgePoint(p, seen.inFront, seen.canvasSize, margin);
+        marker->SetAnchoredPosition(edge);
+        if (!arrowSprite.empty()) {
+            if (auto* image = marker->GetObject().GetComponent<engine::Image>()) {
+                const std::string& name = arrowNames_[Direction(edge, seen.canvasSize)];
+                if (image->sprite != name) image->sprite = name;
+            }
+        }
         marker->GetObject().SetActive(true);
     }
     for (std::size_t i = used; i < markers.size(); ++i) {
@@ -68,8 +78,16 @@ void OffscreenMarkers::LateUpdate() {
     shown_ = static_cast<int>(used);
 }
 
+int OffscreenMarkers::Direction(engine::Vector2 edge, engine::Vector2 size) {
+    const engine::Vector2 from = edge - size * 0.5f;
+    const float turns = std::atan2(from.y, from.x) / (2.0f * 3.14159265f);
+    return static_cast<int>(std::lround(turns * 8.0f + 8.0f)) % 8;
+}
+
 HS_REGISTER_TYPE(OffscreenMarkers) {
-    type.Field("markers", &OffscreenMarkers::markers).Field("margin", &OffscreenMarkers::margin);
+    type.Field("markers", &OffscreenMarkers::markers)
+        .Field("margin", &OffscreenMarkers::margin)
+        .Field("arrowSprite", &OffscreenMarkers::arrowSprite);
 }
 
 }  // namespace game

@@ -24,26 +24,29 @@ namespace {
 
 using engine::Vector2;
 
-TEST(OffscreenMarkerPlace, StandsOnTheEdgeTowardsTheCreatureAndMirrorsWhatIsBehind) {
+TEST(OffscreenMarkerPlace, StandsOnTheEdgeTowardsTheCreatureAndPointsAtIt) {
     const Vector2 size{1920.0f, 1080.0f};
     struct Case {
         const char* name;
         Vector2 point;
         bool inFront;
         Vector2 mark;
+        int direction;  // eighths of a turn from the right, counter-clockwise
     };
     const Case cases[] = {
-        {"far to the right", {5000.0f, 540.0f}, true, {1860.0f, 540.0f}},
-        {"above and to the left", {-960.0f, 1620.0f}, true, {106.6667f, 1020.0f}},
-        {"below the middle", {960.0f, -400.0f}, true, {960.0f, 60.0f}},
-        {"behind, seen up and right: down and left", {1460.0f, 840.0f}, false, {160.0f, 60.0f}},
-        {"straight behind", {960.0f, 540.0f}, false, {960.0f, 60.0f}},
+        {"far to the right", {5000.0f, 540.0f}, true, {1860.0f, 540.0f}, 0},
+        {"above and to the left", {-960.0f, 1620.0f}, true, {106.6667f, 1020.0f}, 3},
+        {"below the middle", {960.0f, -400.0f}, true, {960.0f, 60.0f}, 6},
+        {"behind, seen up and right: down and left", {1460.0f, 840.0f}, false, {160.0f, 60.0f}, 5},
+        {"straight behind", {960.0f, 540.0f}, false, {960.0f, 60.0f}, 6},
+        {"far to the left, a little low", {-3000.0f, 400.0f}, true, {60.0f, 508.1818f}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Vector2 mark = game::OffscreenMarkers::EdgePoint(c.point, c.inFront, size, 60.0f);
         EXPECT_NEAR(mark.x, c.mark.x, 0.01f);
         EXPECT_NEAR(mark.y, c.mark.y, 0.01f);
+        EXPECT_EQ(game::OffscreenMarkers::Direction(mark, size), c.direction);
     }
 }
 
