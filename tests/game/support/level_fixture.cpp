@@ -18,13 +18,39 @@ std::vector<std::string>& AdCalls() {
 }
 
 HS_REGISTER_TYPE(AdCallScriptsInterstitialAll) {
-    type.Field("loadingBarPanel", &AdCallScriptsInterstitialAll::loadingBarPanel)
-        .Method("ShowAllInterstitialAds", &AdCallScriptsInterstitialAll::ShowAllInterstitialAds);
+    using T = AdCallScriptsInterstitialAll;
+    type.Field("loadingBarPanel", &T::loadingBarPanel)
+        .Method("ShowAllInterstitialAds", &T::ShowAllInterstitialAds)
+        .Method("ShowInstersialQuendraAd", &T::ShowInstersialQuendraAd)
+        .Method("LoadInstersialAdmob", &T::LoadInstersialAdmob)
+        .Method("ShowInstersialAdmob", &T::ShowInstersialAdmob)
+        .Method("LoadChartboostInterstitial", &T::LoadChartboostInterstitial)
+        .Method("ShowChartboostInterstitial", &T::ShowChartboostInterstitial)
+        .Method("LoadApLovinInterstitial", &T::LoadApLovinInterstitial)
+        .Method("ShowApLovinInterstitial", &T::ShowApLovinInterstitial)
+        .Method("LoadAdColonyInterstitial", &T::LoadAdColonyInterstitial)
+        .Method("ShowAdColonyInterstitial", &T::ShowAdColonyInterstitial)
+        .Method("OpenNextSceneAsync", &T::OpenNextSceneAsync);
 }
 
 HS_REGISTER_TYPE(AdCallScriptBannerAll) {
-    type.Method("ShowAllBannerAds", &AdCallScriptBannerAll::ShowAllBannerAds)
-        .Method("HideAllBannerAds", &AdCallScriptBannerAll::HideAllBannerAds);
+    using T = AdCallScriptBannerAll;
+    type.Method("LoadQuendraBanner", &T::LoadQuendraBanner)
+        .Method("ShowQuendraBanner", &T::ShowQuendraBanner)
+        .Method("HideQuendraBanner", &T::HideQuendraBanner)
+        .Method("LoadBannerAdmob", &T::LoadBannerAdmob)
+        .Method("ShowBannerAdmob", &T::ShowBannerAdmob)
+        .Method("HideBannerAdmob", &T::HideBannerAdmob)
+        .Method("DestroyBannerAdmob", &T::DestroyBannerAdmob)
+        .Method("LoadAppLovinBanner", &T::LoadAppLovinBanner)
+        .Method("ShowAppLovinBanner", &T::ShowAppLovinBanner)
+        .Method("HideAppLovinBanner", &T::HideAppLovinBanner)
+        .Method("LoadBannerAdColony", &T::LoadBannerAdColony)
+        .Method("ShowBannerAdColony", &T::ShowBannerAdColony)
+        .Method("HideBannerAdColony", &T::HideBannerAdColony)
+        .Method("LoadAllBanner", &T::LoadAllBanner)
+        .Method("ShowAllBannerAds", &T::ShowAllBannerAds)
+        .Method("HideAllBannerAds", &T::HideAllBannerAds);
 }
 
 void GameTest::SetUp() {

@@ -24,7 +24,8 @@ namespace game_test {
 // Every ad manager operation called since the test began, by name, in order.
 std::vector<std::string>& AdCalls();
 
-// Recording stand-ins for the ad managers on the host.
+// Recording stand-ins for the ad managers on the host, with every operation the game's code and
+// the test panels call.
 class AdCallScriptsInterstitialAll : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> loadingBarPanel;
@@ -32,12 +33,38 @@ public:
         AdCalls().push_back("ShowAllInterstitialAds");
         if (onShow) onShow();
     }
+    void ShowInstersialQuendraAd() { AdCalls().push_back("ShowInstersialQuendraAd"); }
+    void LoadInstersialAdmob() { AdCalls().push_back("LoadInstersialAdmob"); }
+    void ShowInstersialAdmob() { AdCalls().push_back("ShowInstersialAdmob"); }
+    void LoadChartboostInterstitial() { AdCalls().push_back("LoadChartboostInterstitial"); }
+    void ShowChartboostInterstitial() { AdCalls().push_back("ShowChartboostInterstitial"); }
+    void LoadApLovinInterstitial() { AdCalls().push_back("LoadApLovinInterstitial"); }
+    void ShowApLovinInterstitial() { AdCalls().push_back("ShowApLovinInterstitial"); }
+    void LoadAdColonyInterstitial() { AdCalls().push_back("LoadAdColonyInterstitial"); }
+    void ShowAdColonyInterstitial() { AdCalls().push_back("ShowAdColonyInterstitial"); }
+    void OpenNextSceneAsync(std::string levelName) {
+        AdCalls().push_back("OpenNextSceneAsync(" + levelName + ")");
+    }
     // What else a test wants to happen when an interstitial is asked for.
     static inline std::function<void()> onShow;
 };
 
 class AdCallScriptBannerAll : public engine::Component {
 public:
+    void LoadQuendraBanner() { AdCalls().push_back("LoadQuendraBanner"); }
+    void ShowQuendraBanner() { AdCalls().push_back("ShowQuendraBanner"); }
+    void HideQuendraBanner() { AdCalls().push_back("HideQuendraBanner"); }
+    void LoadBannerAdmob() { AdCalls().push_back("LoadBannerAdmob"); }
+    void ShowBannerAdmob() { AdCalls().push_back("ShowBannerAdmob"); }
+    void HideBannerAdmob() { AdCalls().push_back("HideBannerAdmob"); }
+    void DestroyBannerAdmob() { AdCalls().push_back("DestroyBannerAdmob"); }
+    void LoadAppLovinBanner() { AdCalls().push_back("LoadAppLovinBanner"); }
+    void ShowAppLovinBanner() { AdCalls().push_back("ShowAppLovinBanner"); }
+    void HideAppLovinBanner() { AdCalls().push_back("HideAppLovinBanner"); }
+    void LoadBannerAdColony() { AdCalls().push_back("LoadBannerAdColony"); }
+    void ShowBannerAdColony() { AdCalls().push_back("ShowBannerAdColony"); }
+    void HideBannerAdColony() { AdCalls().push_back("HideBannerAdColony"); }
+    void LoadAllBanner() { AdCalls().push_back("LoadAllBanner"); }
     void ShowAllBannerAds() { AdCalls().push_back("ShowAllBannerAds"); }
     void HideAllBannerAds() { AdCalls().push_back("HideAllBannerAds"); }
 };
