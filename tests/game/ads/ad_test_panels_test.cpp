@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "game/ads/ad_host.h"
 #include "game/ads/interface_banner_ads_button_script.h"
 #include "game/ads/interface_instersial_ads_button_script.h"
 #include "game/support/level_fixture.h"
@@ -143,6 +144,20 @@ TEST_F(AdTestPanelsTest, AManagerTheHostLacksLeavesItsPanelInertAndTheOtherWorki
     Press(*banners, "ShowAllBanners");
     Press(*interstitials, "ShowAllAdds");
     EXPECT_THAT(AdCalls(), ElementsAre("ShowAllInterstitialAds"));
+}
+
+TEST_F(AdTestPanelsTest, AHostCallIsMadeOnlyWithTheArgumentTheOperationTakes) {
+    using game::CallAdManager;
+    using game::kInterstitialManagerType;
+    EXPECT_FALSE(CallAdManager(World(), kInterstitialManagerType, "OpenNextSceneAsync"));
+    EXPECT_FALSE(CallAdManager(World(), kInterstitialManagerType, "ShowAllInterstitialAds",
+                               std::int32_t{1}));
+    EXPECT_FALSE(CallAdManager(World(), kInterstitialManagerType, "NoSuchOperation"));
+    EXPECT_FALSE(CallAdManager(World(), "NoSuchManager", "ShowAllInterstitialAds"));
+    EXPECT_THAT(AdCalls(), IsEmpty());
+    EXPECT_TRUE(CallAdManager(World(), kInterstitialManagerType, "OpenNextSceneAsync",
+                              std::string("Loaders")));
+    EXPECT_THAT(AdCalls(), ElementsAre("OpenNextSceneAsync(Loaders)"));
 }
 
 TEST(AdTestPanelNamesTest, TheScenesButtonTargetsAreCallableByTheirNames) {
