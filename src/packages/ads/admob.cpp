@@ -75,23 +75,26 @@ void InterstitialAd::LoadAd(const AdRequest&) {
     if (ad_ != 0) backend_.Discard(ad_);
     ad_ = 0;
     backend_.CountLoad(kAdMob, Format::Interstitial);
-    backend_.Request(kAdMob, Format::Interstitial, unit_,
-                     [this, alive = lifetime_.Watch()](const AdBackend::Answer& answer) {
-                         if (alive.expired() || destroyed_) {
-                             if (answer.Filled()) backend_.Discard(answer.ad);
-                             return;
-                         }
-                         if (answer.Filled()) {
-                             ad_ = answer.ad;
-                             Note(backend_, Format::Interstitial, unit_, "loaded");
-                             OnAdLoaded.Raise();
-                         } else {
-                             const AdError error = ErrorOf(answer);
-                             Note(backend_, Format::Interstitial, unit_,
-                                  fmt::format("failed to load: {}", error.message));
-                             OnAdFailedToLoad.Raise(error);
-                         }
-                     });
+    backend_.Request(
+        kAdMob, Format::Interstitial, unit_,
+        [this, &backend = backend_, alive = lifetime_.Watch()](const AdBackend::Answer& answer) {
+            // Once the object is gone only the backend, a service of the world that
+            // outlives it, may be touched.
+            if (alive.expired() || destroyed_) {
+                if (answer.Filled()) backend.Discard(answer.ad);
+                return;
+            }
+            if (answer.Filled()) {
+                ad_ = answer.ad;
+                Note(backend_, Format::Interstitial, unit_, "loaded");
+                OnAdLoaded.Raise();
+            } else {
+                const AdError error = ErrorOf(answer);
+                Note(backend_, Format::Interstitial, unit_,
+                     fmt::format("failed to load: {}", error.message));
+                OnAdFailedToLoad.Raise(error);
+            }
+        });
 }
 
 bool InterstitialAd::IsLoaded() const {
@@ -168,25 +171,26 @@ BannerView::~BannerView() {
 void BannerView::LoadAd(const AdRequest&) {
     if (destroyed_) return;
     backend_.CountLoad(kAdMob, Format::Banner);
-    backend_.Request(kAdMob, Format::Banner, unit_,
-                     [this, alive = lifetime_.Watch()](const AdBackend::Answer& answer) {
-                         if (alive.expired() || destroyed_) {
-                             if (answer.Filled()) backend_.Discard(answer.ad);
-                             return;
-                         }
-                         if (answer.Filled()) {
-                             backend_.SetBannerAd(banner_, answer.ad);
-                             // The SDK's banners show themselves when they load.
-                             backend_.SetBannerVisible(banner_, true);
-                             Note(backend_, Format::Banner, unit_, "loaded");
-                             OnAdLoaded.Raise();
-                         } else {
-                             const AdError error = ErrorOf(answer);
-                             Note(backend_, Format::Banner, unit_,
-                                  fmt::format("failed to load: {}", error.message));
-                             OnAdFailedToLoad.Raise(error);
-                         }
-                     });
+    backend_.Request(
+        kAdMob, Format::Banner, unit_,
+        [this, &backend = backend_, alive = lifetime_.Watch()](const AdBackend::Answer& answer) {
+            if (alive.expired() || destroyed_) {
+                if (answer.Filled()) backend.Discard(answer.ad);
+                return;
+            }
+            if (answer.Filled()) {
+                backend_.SetBannerAd(banner_, answer.ad);
+                // The SDK's banners show themselves when they load.
+                backend_.SetBannerVisible(banner_, true);
+                Note(backend_, Format::Banner, unit_, "loaded");
+                OnAdLoaded.Raise();
+            } else {
+                const AdError error = ErrorOf(answer);
+                Note(backend_, Format::Banner, unit_,
+                     fmt::format("failed to load: {}", error.message));
+                OnAdFailedToLoad.Raise(error);
+            }
+        });
 }
 
 void BannerView::Show() {
@@ -225,23 +229,24 @@ void RewardedAd::LoadAd(const AdRequest&) {
     if (ad_ != 0) backend_.Discard(ad_);
     ad_ = 0;
     backend_.CountLoad(kAdMob, Format::Rewarded);
-    backend_.Request(kAdMob, Format::Rewarded, unit_,
-                     [this, alive = lifetime_.Watch()](const AdBackend::Answer& answer) {
-                         if (alive.expired() || destroyed_) {
-                             if (answer.Filled()) backend_.Discard(answer.ad);
-                             return;
-                         }
-                         if (answer.Filled()) {
-                             ad_ = answer.ad;
-                             Note(backend_, Format::Rewarded, unit_, "loaded");
-                             OnAdLoaded.Raise();
-                         } else {
-                             const AdError error = ErrorOf(answer);
-                             Note(backend_, Format::Rewarded, unit_,
-                                  fmt::format("failed to load: {}", error.message));
-                             OnAdFailedToLoad.Raise(error);
-                         }
-                     });
+    backend_.Request(
+        kAdMob, Format::Rewarded, unit_,
+        [this, &backend = backend_, alive = lifetime_.Watch()](const AdBackend::Answer& answer) {
+            if (alive.expired() || destroyed_) {
+                if (answer.Filled()) backend.Discard(answer.ad);
+                return;
+            }
+            if (answer.Filled()) {
+                ad_ = answer.ad;
+                Note(backend_, Format::Rewarded, unit_, "loaded");
+                OnAdLoaded.Raise();
+            } else {
+                const AdError error = ErrorOf(answer);
+                Note(backend_, Format::Rewarded, unit_,
+                     fmt::format("failed to load: {}", error.message));
+                OnAdFailedToLoad.Raise(error);
+            }
+        });
 }
 
 bool RewardedAd::IsLoaded() const {
