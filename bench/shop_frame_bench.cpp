@@ -6,12 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "allocation_count.h"
 #include "bench_game.h"
 #include "engine/render/gl.h"
 #include "engine/runtime/windowed_runner.h"
@@ -19,42 +17,7 @@
 
 namespace {
 
-// Heap allocations made while `counting` is set, on any thread.
-std::atomic<long> allocations{0};
-std::atomic<bool> counting{false};
-
-}  // namespace
-
-// GCC takes the operator new below for its built-in one and warns that free() does not match it;
-// here they are one pair of malloc and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-
-namespace {
-
-// Runs the measured frames with the allocations counted, and reports them per frame.
-template <class Frame>
-void MeasureFrames(benchmark::State& state, Frame&& frame) {
-    allocations = 0;
-    counting = true;
-    for (auto _ : state)
-        frame();
-    counting = false;
-    state.counters["allocations/frame"] = benchmark::Counter(
-        static_cast<double>(allocations.load()) / static_cast<double>(state.iterations()));
-}
+using bench::MeasureFrames;
 
 bool Open(bench::BenchGame& game, benchmark::State& state, const char* scene) {
     if (!game.Open(state)) return false;

@@ -23,6 +23,7 @@
 #include "game/autopilot/autopilot_director.h"
 #include "game/autopilot/headless_round.h"
 #include "packages/ads/ad_backend.h"
+#include "packages/ads/ad_inspector.h"
 #include "version.h"
 
 namespace {
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
                                                             : engine::LogLevel::Info);
     engine::Engine game(settings);
     engine::ApplyFlags(options, game.GetWorld());
+    // F4 opens the ad inspector, in a window and in scripted runs alike.
+    ads::AdInspector::Install(game.GetWorld());
 
     // Bad data stops the run before anything of it runs, with every problem named.
     if (!game.Open(error)) {

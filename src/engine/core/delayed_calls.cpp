@@ -34,6 +34,13 @@ bool DelayedCalls::IsPending(ObjectId target, std::string_view method) const {
     });
 }
 
+void DelayedCalls::ForEachPending(
+    const std::function<void(ObjectId, const MethodInfo&, double)>& each) const {
+    const double now = time_.GameTime();
+    for (const Call& call : calls_)
+        each(call.target, *call.method, std::max(0.0, call.due - now));
+}
+
 void DelayedCalls::RunFrame() {
     const double now = time_.GameTime() + kTimeEpsilon;
     const std::uint64_t lastOrder = nextOrder_;

@@ -4,6 +4,7 @@
 // due (ties in the order they were asked for), and are dropped with their component.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     void Cancel(ObjectId target, std::string_view method);
     bool IsPending(ObjectId target, std::string_view method) const;
     std::size_t Count() const { return calls_.size(); }
+    // Each call still to fire, soonest first, with the seconds of game time left until it does
+    // (the ad inspector shows the ad managers' retries this way). Read-only: `each` must not
+    // schedule or cancel.
+    void ForEachPending(const std::function<void(ObjectId target, const MethodInfo& method,
+                                                 double secondsLeft)>& each) const;
 
     // Fires every call that is due. Calls scheduled while this runs wait for a later frame.
     void RunFrame();

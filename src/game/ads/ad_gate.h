@@ -15,6 +15,8 @@
 
 #include <initializer_list>
 
+#include "game/ads/ad_host.h"
+
 namespace engine {
 class World;
 }
@@ -27,8 +29,6 @@ enum class AdCall {
     ShowAllBannerAds,        // on AdCallScriptBannerAll
     HideAllBannerAds,        // on AdCallScriptBannerAll
 };
-
-inline constexpr const char* kAdHostName = "AdCallScriptPrefab";
 
 // The gated call in `world`: host, then reachability, then each operation in order.
 void CallAdHost(engine::World& world, std::initializer_list<AdCall> calls);

@@ -1,6 +1,8 @@
 #pragma once
-// What the game asked of the ad host, in order: each operation that passed the gate and reached
-// a manager ("ShowAllInterstitialAds", "ShowAllBannerAds", "HideAllBannerAds"). One per world,
+// What the game asked of the ad host, in order: each operation that reached a manager, from the
+// gated calls at the game's transitions ("ShowAllInterstitialAds", "ShowAllBannerAds",
+// "HideAllBannerAds") and from the test panels' buttons ("LoadBannerAdmob",
+// "OpenNextSceneAsync(Level Dry)": an argument in parentheses). One per world,
 // among its services; the last kKept are kept. Testers read it to see which transition asked for
 // what; `onCall` lets a tool (or a test) act right after an operation was made.
 //

@@ -7,6 +7,7 @@
 #include "common/engine_fixture.h"
 #include "common/probe.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/routine.h"
 #include "engine/scene/scene_manager.h"
 
@@ -190,6 +191,24 @@ TEST_F(RoutineTest, RoutineCanStopItselfAndDelayedCallsCanBeCancelled) {
     probe->CancelInvoke("Ping");
     Frames(10);
     EXPECT_TRUE(JournalOf("A:Ping").empty());
+}
+
+TEST_F(RoutineTest, PendingDelayedCallsAreListedSoonestFirstWithTheirGameTimeLeft) {
+    probe->Invoke("Ping", 3.0);
+    probe->Invoke("Ping", 1.0);
+    Frames(30);  // half a second of game time
+    World().GetTime().SetTimeScale(0.0f);
+    Frames(30);  // none while the game stands still
+    std::vector<std::pair<std::string, double>> pending;
+    World().Invokes().ForEachPending(
+        [&](engine::ObjectId target, const engine::MethodInfo& method, double secondsLeft) {
+            EXPECT_EQ(target, probe->Id());
+            pending.emplace_back(method.name, secondsLeft);
+        });
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_NEAR(pending[0].second, 0.5, 1e-6);
+    EXPECT_NEAR(pending[1].second, 2.5, 1e-6);
+    EXPECT_EQ(pending[0].first, "Ping");
 }
 
 TEST_F(RoutineTest, InvokeOfAnUnknownOrArgumentTakingMethodIsRefusedAndLogged) {
