@@ -7,10 +7,13 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/services.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_library.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitive_mesh.h"
 
@@ -18,7 +21,8 @@ namespace engine {
 namespace {
 
 // Attribute slots, shared by the shader's layout qualifiers and the vertex arrays.
-constexpr GLuint kPosition = 0, kNormal = 1, kCap = 2, kModel = 3 /* 3..6 */, kColor = 7;
+constexpr GLuint kPosition = 0, kNormal = 1, kCap = 2, kModel = 3 /* 3..6 */, kColor = 7,
+                 kVertexColor = 8;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -26,6 +30,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCap;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec3 aVertexColor;
 
 uniform mat4 uViewProjection;
 
@@ -48,7 +53,7 @@ void main() {
     // The model matrix is a rotation times a scale (a parent's shear aside), so the normal
     // matrix is the rotation over the scale: no per-vertex inverse.
     vNormal = mat3(aModel) * (aNormal / (scale * shape));
-    vColor = aColor;
+    vColor = vec4(aVertexColor, 1.0) * aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -112,59 +117,86 @@ bool GlRenderer::Init(std::string& error) {
 
     glGenBuffers(1, &instanceBuffer_);
     for (std::size_t k = 0; k < kMeshKindCount; ++k) {
-        const MeshData data = GeneratePrimitiveMesh(static_cast<MeshKind>(k));
-        GpuMesh& mesh = meshes_[k];
-        mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-        glGenVertexArrays(1, &mesh.vertexArray);
-        glGenBuffers(1, &mesh.vertexBuffer);
-        glGenBuffers(1, &mesh.indexBuffer);
-        glBindVertexArray(mesh.vertexArray);
-
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(kCap);
-        glVertexAttribPointer(kCap, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, cap)));
-
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-
-        // The per-object attributes come from the shared instance buffer; Draw points them at
-        // the batch's first instance.
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint slot = kModel; slot <= kColor; ++slot) {
-            glEnableVertexAttribArray(slot);
-            glVertexAttribDivisor(slot, 1);
+        if (!Upload(GeneratePrimitiveMesh(static_cast<MeshKind>(k)), meshes_[k])) {
+            error = std::string("OpenGL refused to set up the ") +
+                    ToString(static_cast<MeshKind>(k)) + " mesh";
+            return false;
         }
-        SetInstancePointers(0);
-    }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-    const GLenum status = glGetError();
-    if (status != GL_NO_ERROR) {
-        error = "OpenGL refused to set up the meshes (error " + std::to_string(status) + ")";
-        return false;
     }
     return true;
 }
 
-GlRenderer::~GlRenderer() {
-    for (GpuMesh& mesh : meshes_) {
-        glDeleteVertexArrays(1, &mesh.vertexArray);
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteBuffers(1, &mesh.indexBuffer);
+bool GlRenderer::Upload(const MeshData& data, GpuMesh& mesh) {
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    const auto attribute = [](GLuint slot, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(kPosition, 3, offsetof(MeshVertex, position));
+    attribute(kNormal, 3, offsetof(MeshVertex, normal));
+    attribute(kCap, 1, offsetof(MeshVertex, cap));
+    attribute(kVertexColor, 3, offsetof(MeshVertex, color));
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+
+    // The per-object attributes come from the shared instance buffer; Draw points them at the
+    // batch's first instance.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint slot = kModel; slot <= kColor; ++slot) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribDivisor(slot, 1);
     }
+    SetInstancePointers(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::Release(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+    mesh = {};
+}
+
+const GlRenderer::GpuMesh* GlRenderer::MeshFor(MeshSlot slot, const World& world) {
+    if (IsPrimitive(slot)) return &meshes_[slot];
+    const ModelLibrary* library = world.GetServices().Find<ModelLibrary>();
+    if (!library) return nullptr;
+    // Meshes uploaded from a library that has gone are of no use to another one.
+    const std::shared_ptr<const int> token = library->Token().lock();
+    if (modelsToken_.lock() != token) {
+        for (GpuMesh& mesh : modelMeshes_)
+            Release(mesh);
+        modelMeshes_.clear();
+        modelsToken_ = token;
+    }
+    const std::size_t index = slot - kMeshKindCount;
+    if (index >= library->ModelMeshCount()) return nullptr;
+    if (index >= modelMeshes_.size()) modelMeshes_.resize(library->ModelMeshCount());
+    GpuMesh& mesh = modelMeshes_[index];
+    if (mesh.vertexArray == 0) Upload(library->ModelMeshData(index), mesh);
+    return &mesh;
+}
+
+GlRenderer::~GlRenderer() {
+    for (GpuMesh& mesh : meshes_)
+        Release(mesh);
+    for (GpuMesh& mesh : modelMeshes_)
+        Release(mesh);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteProgram(program_);
 }
@@ -189,6 +221,7 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world));
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
+    stats_.modelObjects = static_cast<int>(list_.ModelObjectCount());
     stats_.blendedObjects = static_cast<int>(list_.BlendedCount());
 
     if (!list_.Batches().empty()) {
@@ -228,7 +261,7 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
                                     GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
             }
-            Draw(batch);
+            Draw(batch, world);
         }
 
         glBindVertexArray(0);
@@ -259,8 +292,10 @@ void GlRenderer::UploadInstances() {
                     instances.data());
 }
 
-void GlRenderer::Draw(const DrawBatch& batch) {
-    const GpuMesh& mesh = meshes_[Index(batch.kind)];
+void GlRenderer::Draw(const DrawBatch& batch, const World& world) {
+    const GpuMesh* found = MeshFor(batch.mesh, world);
+    if (!found || found->indexCount == 0) return;
+    const GpuMesh& mesh = *found;
     glBindVertexArray(mesh.vertexArray);
     // The vertex array remembers the instance attributes' offsets; they move with the batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -5,10 +5,12 @@
 // Implements, from renderer.h:
 //   [x] Render: clears to the main camera's background colour (kNoCameraColor without one) and
 //       draws every enabled MeshRenderer on an active object with the camera's perspective
-//   [x] the five generated primitive meshes (primitive_mesh.h), uploaded once
+//   [x] the five generated primitive meshes (primitive_mesh.h), uploaded once; the models'
+//       meshes (the world's ModelLibrary) uploaded the first time they are drawn, kept while
+//       that library lives; vertex colours times the object's colour
 //   [x] one directional light plus ambient, lit per fragment (the scene's Light when it has one);
 //       linear fog to the background colour
-//   [x] opaque objects first, one instanced draw call per mesh kind (model matrix and colour per
+//   [x] opaque objects first, one instanced draw call per mesh (model matrix and colour per
 //       instance, from one streamed buffer); then blended ones (alpha < 1) back to front, runs of
 //       one mesh kind sharing a draw, depth tested but not written
 //   [x] Stats(): draw calls, objects by mesh, blended objects, CPU time of the frame
@@ -25,7 +27,10 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/renderer.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -51,9 +56,16 @@ private:
     GlRenderer() = default;
     bool Init(std::string& error);
     void UploadInstances();
-    void Draw(const DrawBatch& batch);
+    void Draw(const DrawBatch& batch, const World& world);
+    // The GPU side of `slot`, uploaded from the world's models on first use; null when the
+    // slot has no mesh there.
+    const GpuMesh* MeshFor(MeshSlot slot, const World& world);
+    bool Upload(const MeshData& data, GpuMesh& mesh);
+    static void Release(GpuMesh& mesh);
 
     std::array<GpuMesh, kMeshKindCount> meshes_{};
+    std::vector<GpuMesh> modelMeshes_;      // by slot - kMeshKindCount; indexCount 0: not uploaded
+    std::weak_ptr<const int> modelsToken_;  // the library modelMeshes_ came from
     GLuint program_ = 0;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // in instances
