@@ -81,10 +81,12 @@ ModelBuilder Truck() {
         car.Box(cabin, {side * 1.16f, 0.62f, 0.3f}, {0.02f, 0.2f, 0.4f}, kGlass);
     car.Box(cabin, {0, 0.94f, 0.3f}, {1.0f, 0.04f, 0.6f}, kTruckBlueDark);
     const int bed = car.Node("Bed");
-    car.Box(bed, {0, -0.08f, -1.45f}, {1.18f, 0.08f, 1.05f}, kWood);
+    // The bed's floor clears the tall rear wheels; its sides and tailgate stand on the rail.
+    car.Box(bed, {0, 0.26f, -1.45f}, {1.18f, 0.06f, 1.05f}, kWood);
+    car.Box(bed, {0, 0.02f, -1.45f}, {1.1f, 0.18f, 1.0f}, kTruckBlueDark);
     for (float side : {-1.0f, 1.0f})
-        car.Box(bed, {side * 1.14f, 0.2f, -1.45f}, {0.05f, 0.22f, 1.05f}, kTruckBlue);
-    car.Box(bed, {0, 0.2f, -2.47f}, {1.18f, 0.22f, 0.05f}, kTruckBlue);
+        car.Box(bed, {side * 1.14f, 0.5f, -1.45f}, {0.05f, 0.22f, 1.05f}, kTruckBlue);
+    car.Box(bed, {0, 0.5f, -2.47f}, {1.18f, 0.22f, 0.05f}, kTruckBlue);
     const int lights = car.Node("Lights");
     Lights(car, lights, 1.12f, 2.48f, -2.53f, 0.1f);
     car.Box(lights, {0, 1.0f, 0.62f}, {0.4f, 0.04f, 0.04f}, kAmber);
