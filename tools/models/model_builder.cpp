@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -218,53 +219,72 @@ std::string ModelBuilder::ToGltf() const {
         }
         if (!children[i].empty()) node["children"] = children[i];
         if (!def.vertices.empty()) {
-            // Positions, normals, colours; the triangles' corners in the glTF order (mirrored
-            // faces wind the other way).
-            const std::size_t count = def.vertices.size();
+            // Corners shared by the faces that meet there with the same normal and colour are
+            // one vertex (a box has 24, not 36), in the glTF axes; the triangles' corners in the
+            // glTF order (mirrored faces wind the other way).
+            std::vector<Vertex> unique;
+            std::vector<std::uint16_t> indices;
+            std::map<std::array<double, 9>, std::uint16_t> seen;
+            for (std::size_t t = 0; t < def.vertices.size(); t += 3) {
+                for (std::size_t k : {t, t + 2, t + 1}) {
+                    const Vertex& v = def.vertices[k];
+                    const Vector3 p = Mirror(v.position), n = Mirror(v.normal);
+                    const std::array<double, 9> key = {
+                        Round(p.x),        Round(p.y),        Round(p.z),
+                        Round(n.x),        Round(n.y),        Round(n.z),
+                        Round(v.colour.x), Round(v.colour.y), Round(v.colour.z)};
+                    auto [at, fresh] = seen.emplace(key, static_cast<std::uint16_t>(unique.size()));
+                    if (fresh) {
+                        const auto f = [&](int i) {
+                            return static_cast<float>(key[static_cast<std::size_t>(i)]);
+                        };
+                        unique.push_back({Vector3(f(0), f(1), f(2)), Vector3(f(3), f(4), f(5)),
+                                          Vector3(f(6), f(7), f(8))});
+                    }
+                    indices.push_back(at->second);
+                }
+            }
+            const std::size_t count = unique.size();
             Vector3 low(1e9f), high(-1e9f);
             const std::size_t start = buffer.size();
-            for (std::size_t t = 0; t < count; t += 3) {
-                for (std::size_t k : {t, t + 2, t + 1}) {
-                    const Vector3 p = Mirror(def.vertices[k].position);
-                    const Vector3 rounded(static_cast<float>(Round(p.x)),
-                                          static_cast<float>(Round(p.y)),
-                                          static_cast<float>(Round(p.z)));
-                    low = glm::min(low, rounded);
-                    high = glm::max(high, rounded);
-                    PutFloat(buffer, rounded.x);
-                    PutFloat(buffer, rounded.y);
-                    PutFloat(buffer, rounded.z);
-                }
+            for (const Vertex& v : unique) {
+                low = glm::min(low, v.position);
+                high = glm::max(high, v.position);
+                for (float f : {v.position.x, v.position.y, v.position.z})
+                    PutFloat(buffer, f);
             }
             const int positions = addAccessor(addView(start, count * 12, 34962), count, "VEC3",
                                               {{"min", vec3(low)}, {"max", vec3(high)}});
             const std::size_t normalStart = buffer.size();
-            for (std::size_t t = 0; t < count; t += 3) {
-                for (std::size_t k : {t, t + 2, t + 1}) {
-                    const Vector3 n = Mirror(def.vertices[k].normal);
-                    PutFloat(buffer, static_cast<float>(Round(n.x)));
-                    PutFloat(buffer, static_cast<float>(Round(n.y)));
-                    PutFloat(buffer, static_cast<float>(Round(n.z)));
-                }
+            for (const Vertex& v : unique) {
+                for (float f : {v.normal.x, v.normal.y, v.normal.z})
+                    PutFloat(buffer, f);
             }
             const int normals =
                 addAccessor(addView(normalStart, count * 12, 34962), count, "VEC3", {});
             const std::size_t colourStart = buffer.size();
-            for (std::size_t t = 0; t < count; t += 3) {
-                for (std::size_t k : {t, t + 2, t + 1}) {
-                    const Vector3 c = def.vertices[k].colour;
-                    PutFloat(buffer, static_cast<float>(Round(c.x)));
-                    PutFloat(buffer, static_cast<float>(Round(c.y)));
-                    PutFloat(buffer, static_cast<float>(Round(c.z)));
-                }
+            for (const Vertex& v : unique) {
+                for (float f : {v.colour.x, v.colour.y, v.colour.z})
+                    PutFloat(buffer, f);
             }
             const int colours =
                 addAccessor(addView(colourStart, count * 12, 34962), count, "VEC3", {});
+            const std::size_t indexStart = buffer.size();
+            for (std::uint16_t i : indices) {
+                buffer.push_back(static_cast<std::uint8_t>(i & 0xff));
+                buffer.push_back(static_cast<std::uint8_t>(i >> 8));
+            }
+            while (buffer.size() % 4)
+                buffer.push_back(0);
+            const int indexAccessor =
+                addAccessor(addView(indexStart, indices.size() * 2, 34963), indices.size(),
+                            "SCALAR", {{"componentType", 5123}});
             meshes.push_back(
                 {{"name", def.name},
                  {"primitives",
                   {{{"attributes",
                      {{"POSITION", positions}, {"NORMAL", normals}, {"COLOR_0", colours}}},
+                    {"indices", indexAccessor},
                     {"material", 0}}}}});
             node["mesh"] = meshes.size() - 1;
         }
