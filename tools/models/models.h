@@ -1,6 +1,6 @@
 #pragma once
-// The game's models, each built by code (cars.cpp, creatures.cpp), and the files they are
-// written to under assets/models/.
+// The game's models, each built by code (cars.cpp, creatures.cpp, animals.cpp), and the files they
+// are written to under assets/models/.
 
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@ ModelBuilder Buggy();
 ModelBuilder Walker();
 ModelBuilder Runner();
 ModelBuilder Brute();
+ModelBuilder Kitten();
 
 struct ModelFile {
     std::string name;  // the model's name, its path under assets/models/ without ".gltf"
@@ -23,7 +24,8 @@ struct ModelFile {
 
 inline std::vector<ModelFile> AllModels() {
     return {{"cars/bull", BullCar},       {"cars/truck", Truck},        {"cars/buggy", Buggy},
-            {"creatures/walker", Walker}, {"creatures/runner", Runner}, {"creatures/brute", Brute}};
+            {"creatures/walker", Walker}, {"creatures/runner", Runner}, {"creatures/brute", Brute},
+            {"animals/kitten", Kitten}};
 }
 
 }  // namespace tools

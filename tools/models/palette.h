@@ -22,6 +22,11 @@ inline constexpr Colour kHorn{0.93f, 0.88f, 0.74f}, kHornTip{0.35f, 0.3f, 0.25f}
 inline constexpr Colour kWood{0.55f, 0.38f, 0.22f};
 inline constexpr Colour kSeat{0.2f, 0.16f, 0.14f};
 
+// The kitten's fur.
+inline constexpr Colour kGinger{0.93f, 0.56f, 0.2f}, kGingerDark{0.72f, 0.38f, 0.12f};
+inline constexpr Colour kCream{0.98f, 0.9f, 0.76f}, kNose{0.85f, 0.45f, 0.5f};
+inline constexpr Colour kCatEye{0.35f, 0.7f, 0.25f};
+
 // The creatures' skins and clothes.
 inline constexpr Colour kSkinGreen{0.45f, 0.62f, 0.36f}, kSkinGrey{0.58f, 0.62f, 0.55f};
 inline constexpr Colour kSkinDark{0.33f, 0.45f, 0.28f};

@@ -1,9 +1,14 @@
 #include "engine/render/model_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <fmt/format.h>
+
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_library.h"
@@ -73,6 +78,24 @@ void ModelRenderer::Awake() {
     Build();
 }
 
+void ModelRenderer::LateUpdate() {
+    if (play.empty() || !model_) return;
+    if (playing_ != play) {
+        playing_ = play;
+        played_ = model_->FindAnimation(play);
+        playTime_ = 0.0f;
+        if (!played_) {
+            Log::Warning(fmt::format(
+                "ModelRenderer on \"{}\" plays \"{}\", which model \"{}\" does not have",
+                GetObject().Path(), play, model));
+        }
+    }
+    if (!played_) return;
+    playTime_ += GetObject().GetWorld().GetTime().DeltaTime();
+    if (played_->duration > 0.0f) playTime_ = std::fmod(playTime_, played_->duration);
+    Pose(played_, playTime_);
+}
+
 void ModelRenderer::Build() {
     if (model_ || model.empty()) return;
     ModelLibrary& library = ModelLibrary::Of(GetObject().GetWorld());
@@ -103,7 +126,9 @@ void ModelRenderer::Build() {
 }
 
 HS_REGISTER_TYPE(ModelRenderer) {
-    type.Field("model", &ModelRenderer::model).Field("color", &ModelRenderer::color);
+    type.Field("model", &ModelRenderer::model)
+        .Field("color", &ModelRenderer::color)
+        .Field("play", &ModelRenderer::play);
 }
 
 }  // namespace engine

@@ -6,7 +6,10 @@
 // carries the limbs) and the animations pose them.
 //
 // Scene data: {"type": "ModelRenderer", "fields": {"model": "cars/bull", "color": [1, 1, 1, 1]}}
-// `color` multiplies the model's own colours (white keeps them).
+//             {"type": "ModelRenderer", "fields": {"model": "animals/kitten", "play": "idle"}}
+// `color` multiplies the model's own colours (white keeps them). `play` names an animation that
+// loops from the first frame on, in game time, for a model that nothing else poses; empty, the
+// model stays in whatever pose code gives it.
 //
 //   auto* figure = object.GetComponent<engine::ModelRenderer>();
 //   engine::Transform* head = figure->Node("Head");
@@ -35,6 +38,7 @@ class ModelRenderer : public Component {
 public:
     std::string model;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string play;
 
     // The model shown; null before waking or when it is missing.
     const Model* GetModel() const { return model_; }
@@ -60,6 +64,7 @@ public:
     void ResetPose() { Pose(nullptr, 0.0f); }
 
     void Awake() override;
+    void LateUpdate() override;
 
 private:
     void Build();
@@ -68,6 +73,10 @@ private:
     const Model* model_ = nullptr;
     std::vector<Ref<SceneObject>> nodes_;
     std::vector<NodePose> poses_, blend_;  // kept between frames: posing allocates nothing
+    // `play` as last looked up, and how far into it the loop is.
+    std::string playing_;
+    const ModelAnimation* played_ = nullptr;
+    float playTime_ = 0.0f;
 };
 
 }  // namespace engine

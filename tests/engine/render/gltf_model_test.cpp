@@ -289,6 +289,35 @@ TEST(GltfModelTest, AMissingModelIsLoggedOnceAndShowsNothing) {
     EXPECT_EQ(engine::Log::Count("that model is missing"), 1u);
 }
 
+class ModelPlayTest : public EngineTest {};
+
+// A model that plays an animation loops it in game time; one that names an animation its model
+// lacks says so once and stays at rest.
+TEST_F(ModelPlayTest, APlayedAnimationLoopsInGameTime) {
+    engine::Log::ClearMemory();
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "models");
+    HandMadeCube().Write(dir.Path() / "models");
+    World().GetServices().Emplace<engine::ModelLibrary>(dir.Path() / "models");
+    const auto make = [&](const char* play) -> engine::ModelRenderer& {
+        engine::SceneObject& holder = World().CreateObject("Holder", World().ActiveSceneId());
+        holder.SetActive(false);
+        auto& shown = holder.AddComponent<engine::ModelRenderer>();
+        shown.model = "cube";
+        shown.play = play;
+        holder.SetActive(true);
+        return shown;
+    };
+    engine::ModelRenderer& sliding = make("slide");
+    engine::ModelRenderer& lost = make("fly");
+    Frames(60);  // one second of the two-second slide
+    EXPECT_NEAR(sliding.Node("Cube")->LocalPosition().x, -2.0f, 0.05f);
+    Frames(90);  // two and a half seconds: half a second into the second round
+    EXPECT_NEAR(sliding.Node("Cube")->LocalPosition().x, -1.0f, 0.05f);
+    EXPECT_EQ(lost.Node("Cube")->LocalPosition(), Vector3(0.0f));
+    EXPECT_EQ(engine::Log::Count("plays \"fly\""), 1u);
+}
+
 class ModelGlTest : public GlTest {};
 
 // Many objects of one model draw in one instanced call per mesh, in the model's own colours.
