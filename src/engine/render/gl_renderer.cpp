@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,6 +17,7 @@
 #include "engine/render/model_library.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/sky.h"
 
 namespace engine {
 namespace {
@@ -82,6 +84,44 @@ void main() {
 }
 )";
 
+// One triangle that covers the screen; each pixel looks along its own ray into the sky.
+constexpr const char* kSkyVertexShader = R"(
+out vec2 vNdc;
+
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentShader = R"(
+in vec2 vNdc;
+
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSun;  // towards the sun, normalised
+uniform vec3 uSunColor;
+uniform float uSunCos;  // the cosine of the sun's radius
+uniform float uGlow;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - uEye);
+    // The gradient climbs quickly off the horizon, then settles into the zenith's colour.
+    float up = sqrt(clamp(ray.y, 0.0, 1.0));
+    vec3 sky = mix(uHorizon, uZenith, up);
+    float towards = dot(ray, uSun);
+    float halo = uGlow * pow(max(towards, 0.0), 48.0);
+    float disc = smoothstep(uSunCos - 0.0003, uSunCos + 0.0003, towards);
+    fragColor = vec4(mix(sky + uSunColor * halo, uSunColor, disc), 1.0);
+}
+)";
+
 void SetInstancePointers(std::size_t first) {
     const std::size_t base = first * sizeof(InstanceData);
     for (GLuint column = 0; column < 4; ++column) {
@@ -114,6 +154,18 @@ bool GlRenderer::Init(std::string& error) {
     ambientColor_ = glGetUniformLocation(program_, "uAmbientColor");
     fogColor_ = glGetUniformLocation(program_, "uFogColor");
     fogRange_ = glGetUniformLocation(program_, "uFogRange");
+
+    skyProgram_ = CompileProgram(kSkyVertexShader, kSkyFragmentShader, error);
+    if (!skyProgram_) return false;
+    skyInverseViewProjection_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
+    skyEye_ = glGetUniformLocation(skyProgram_, "uEye");
+    skyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+    skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    skySun_ = glGetUniformLocation(skyProgram_, "uSun");
+    skySunColor_ = glGetUniformLocation(skyProgram_, "uSunColor");
+    skySunCos_ = glGetUniformLocation(skyProgram_, "uSunCos");
+    skyGlow_ = glGetUniformLocation(skyProgram_, "uGlow");
+    glGenVertexArrays(1, &skyVertexArray_);
 
     glGenBuffers(1, &instanceBuffer_);
     for (std::size_t k = 0; k < kMeshKindCount; ++k) {
@@ -199,6 +251,8 @@ GlRenderer::~GlRenderer() {
         Release(mesh);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteProgram(program_);
+    glDeleteVertexArrays(1, &skyVertexArray_);
+    glDeleteProgram(skyProgram_);
 }
 
 void GlRenderer::Render(const World& world, const glm::ivec2& size) {
@@ -218,6 +272,7 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         return;
     }
 
+    DrawSky(world, *camera, static_cast<float>(size.x) / static_cast<float>(size.y), background);
     list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world));
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
@@ -275,6 +330,36 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     }
     stats_.renderSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void GlRenderer::DrawSky(const World& world, const Camera& camera, float aspect,
+                         const Color& horizon) {
+    const Sky* sky = Sky::Of(world);
+    if (!sky) return;
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const Vector3 eye = camera.GetTransform().Position();
+    const Lighting lighting = Light::LightingOf(world, lighting_);
+    const Vector3 sun =
+        glm::length(lighting.direction) > 1e-6f ? -glm::normalize(lighting.direction) : kUp;
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(viewProjection)));
+    glUniform3fv(skyEye_, 1, glm::value_ptr(eye));
+    glUniform3f(skyZenith_, sky->zenithColor.r, sky->zenithColor.g, sky->zenithColor.b);
+    glUniform3f(skyHorizon_, horizon.r, horizon.g, horizon.b);
+    glUniform3fv(skySun_, 1, glm::value_ptr(sun));
+    glUniform3f(skySunColor_, sky->sunColor.r, sky->sunColor.g, sky->sunColor.b);
+    glUniform1f(skySunCos_, std::cos(glm::radians(std::clamp(sky->sunSize, 0.0f, 45.0f))));
+    glUniform1f(skyGlow_, std::max(sky->glow, 0.0f));
+    // Behind everything: it neither tests nor writes depth.
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::UploadInstances() {

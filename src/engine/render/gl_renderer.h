@@ -14,6 +14,8 @@
 //       instance, from one streamed buffer); then blended ones (alpha < 1) back to front, runs of
 //       one mesh kind sharing a draw, depth tested but not written
 //   [x] Stats(): draw calls, objects by mesh, blended objects, CPU time of the frame
+//   [x] the scene's Sky behind everything: a gradient from the fog colour at the horizon to the
+//       zenith, with the sun and its glow where the light comes from
 //   [ ] no textures, shadows, frustum culling or anti-aliasing
 //
 // Create it with the window's GL context current and destroy it before the context goes. After
@@ -33,6 +35,8 @@
 #include <vector>
 
 namespace engine {
+
+class Camera;
 
 class GlRenderer final : public Renderer {
 public:
@@ -57,6 +61,7 @@ private:
     bool Init(std::string& error);
     void UploadInstances();
     void Draw(const DrawBatch& batch, const World& world);
+    void DrawSky(const World& world, const Camera& camera, float aspect, const Color& horizon);
     // The GPU side of `slot`, uploaded from the world's models on first use; null when the
     // slot has no mesh there.
     const GpuMesh* MeshFor(MeshSlot slot, const World& world);
@@ -72,6 +77,10 @@ private:
     GLint viewProjection_ = -1, cameraPosition_ = -1, lightDirection_ = -1, lightColor_ = -1,
           ambientColor_ = -1, fogColor_ = -1, fogRange_ = -1;
     DrawList list_;
+    GLuint skyProgram_ = 0;
+    GLuint skyVertexArray_ = 0;  // empty: the sky's triangle comes from gl_VertexID
+    GLint skyInverseViewProjection_ = -1, skyEye_ = -1, skyZenith_ = -1, skyHorizon_ = -1,
+          skySun_ = -1, skySunColor_ = -1, skySunCos_ = -1, skyGlow_ = -1;
 };
 
 }  // namespace engine
