@@ -1,5 +1,6 @@
-// Writes the game's models into assets/models/, or with --check says whether the committed
-// files are what this tool writes (a test runs it so):
+// Writes the game's models into assets/models/ and the grounds' textures into assets/textures/,
+// or with --check says whether the committed files are what this tool writes (a test runs it
+// so):
 //
 //   make_models ASSETS_DIR            write every model
 //   make_models --check ASSETS_DIR    exit 1, naming each file that differs or is missing
@@ -9,8 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "models.h"
+#include "textures.h"
 
 namespace {
 
@@ -30,11 +33,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_models [--check] ASSETS_DIR\n");
         return 2;
     }
-    const std::filesystem::path models = std::filesystem::path(argv[argc - 1]) / "models";
+    const std::filesystem::path assets(argv[argc - 1]);
+    struct Output {
+        std::filesystem::path file;
+        std::string bytes;
+    };
+    std::vector<Output> outputs;
+    for (const tools::ModelFile& model : tools::AllModels())
+        outputs.push_back({assets / "models" / (model.name + ".gltf"), model.build().ToGltf()});
+    outputs.push_back({assets / "textures" / "ground" / "sand.png", tools::SandTexture()});
+    outputs.push_back({assets / "textures" / "ground" / "snow.png", tools::SnowTexture()});
     int differing = 0;
-    for (const tools::ModelFile& model : tools::AllModels()) {
-        const std::filesystem::path file = models / (model.name + ".gltf");
-        const std::string text = model.build().ToGltf();
+    for (const Output& output : outputs) {
+        const std::filesystem::path& file = output.file;
+        const std::string& text = output.bytes;
         if (check) {
             if (Read(file) != text) {
                 std::fprintf(stderr,

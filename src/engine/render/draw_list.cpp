@@ -27,9 +27,9 @@ void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& ren
     const Vector3 eyePosition = eye.Position();
     const Vector3 eyeForward = eye.Forward();
 
-    const auto add = [&](MeshSlot mesh, const glm::mat4& model, const Color& colour) {
+    const auto add = [&](MeshSlot mesh, int texture, const glm::mat4& model, const Color& colour) {
         const std::size_t index = items_.size();
-        items_.push_back({mesh, {model, colour}});
+        items_.push_back({mesh, texture, {model, colour}});
         if (IsPrimitive(mesh)) {
             ++perKind_[mesh];
         } else {
@@ -45,7 +45,8 @@ void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& ren
     for (const MeshRenderer* renderer : renderers) {
         const std::optional<MeshSlot> mesh = renderer->Slot();
         if (!mesh) continue;
-        add(*mesh, renderer->GetTransform().LocalToWorldMatrix(), renderer->color);
+        add(*mesh, renderer->Texture().value_or(-1), renderer->GetTransform().LocalToWorldMatrix(),
+            renderer->color);
     }
     for (const ParticleEmitter* emitter : emitters) {
         const std::optional<MeshKind> kind = emitter->Kind();
@@ -55,21 +56,24 @@ void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& ren
             if (!(size > 0.0f)) continue;
             const glm::mat4 model =
                 glm::scale(glm::translate(glm::mat4(1.0f), p.position), Vector3(size));
-            add(SlotOf(*kind), model, emitter->ColourOf(p));
+            add(SlotOf(*kind), -1, model, emitter->ColourOf(p));
         }
     }
 
     // Opaque: grouped by mesh, one batch each, primitives first in their kinds' order.
     std::sort(opaque_.begin(), opaque_.end(), [&](std::size_t a, std::size_t b) {
-        return items_[a].mesh != items_[b].mesh ? items_[a].mesh < items_[b].mesh : a < b;
+        const Item &x = items_[a], &y = items_[b];
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return x.texture != y.texture ? x.texture < y.texture : a < b;
     });
     instances_.resize(items_.size());
     std::size_t offset = 0;
     for (std::size_t index : opaque_) {
         const Item& item = items_[index];
         instances_[offset] = item.data;
-        if (batches_.empty() || batches_.back().mesh != item.mesh) {
-            batches_.push_back({item.mesh, offset, 1, false});
+        if (batches_.empty() || batches_.back().mesh != item.mesh ||
+            batches_.back().texture != item.texture) {
+            batches_.push_back({item.mesh, offset, 1, false, item.texture});
         } else {
             ++batches_.back().count;
         }
@@ -84,10 +88,10 @@ void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& ren
         const Item& item = items_[b.item];
         instances_[offset] = item.data;
         DrawBatch* last = batches_.empty() ? nullptr : &batches_.back();
-        if (last && last->blended && last->mesh == item.mesh) {
+        if (last && last->blended && last->mesh == item.mesh && last->texture == item.texture) {
             ++last->count;
         } else {
-            batches_.push_back({item.mesh, offset, 1, true});
+            batches_.push_back({item.mesh, offset, 1, true, item.texture});
         }
         ++offset;
     }

@@ -6,10 +6,10 @@
 //   [ opaque cubes | opaque spheres | ... | models' meshes | blended, farthest first    ]
 //     batch          batch                  one per mesh     one batch per run of one mesh
 //
-// Opaque objects need no order, so each mesh (a primitive or a model's, by its slot) is one
-// batch: a hundred creatures of one model draw in one call per part. Blended objects must be
-// drawn back to front; consecutive ones with the same mesh still share a batch, since instances
-// of one draw are drawn in order.
+// Opaque objects need no order, so each mesh (a primitive or a model's, by its slot) with each
+// texture is one batch: a hundred creatures of one model draw in one call per part. Blended objects
+// must be drawn back to front; consecutive ones with the same mesh still share a batch, since
+// instances of one draw are drawn in order.
 //
 // The arrays are kept between frames: in steady state building a frame allocates nothing.
 
@@ -39,6 +39,7 @@ struct DrawBatch {
     std::size_t first;  // into Instances()
     std::size_t count;
     bool blended;
+    int texture = -1;  // a TextureLibrary index; -1: untextured
 };
 
 class DrawList {
@@ -60,6 +61,7 @@ public:
 private:
     struct Item {
         MeshSlot mesh;
+        int texture;
         InstanceData data;
     };
     struct Blended {

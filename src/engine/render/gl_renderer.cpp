@@ -18,6 +18,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/sky.h"
+#include "engine/render/texture_library.h"
 
 namespace engine {
 namespace {
@@ -71,13 +72,18 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end
+uniform sampler2D uTexture;
+uniform float uTextured;      // 1: the surface takes uTexture, laid on from above
+uniform float uTextureRepeat;  // repeats per metre
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbientColor + uLightColor * diffuse);
+    vec3 base = vColor.rgb;
+    if (uTextured > 0.5) base *= texture(uTexture, vWorldPosition.xz * uTextureRepeat).rgb;
+    vec3 lit = base * (uAmbientColor + uLightColor * diffuse);
     float distance = length(vWorldPosition - uCameraPosition);
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
@@ -154,6 +160,11 @@ bool GlRenderer::Init(std::string& error) {
     ambientColor_ = glGetUniformLocation(program_, "uAmbientColor");
     fogColor_ = glGetUniformLocation(program_, "uFogColor");
     fogRange_ = glGetUniformLocation(program_, "uFogRange");
+    textured_ = glGetUniformLocation(program_, "uTextured");
+    textureRepeat_ = glGetUniformLocation(program_, "uTextureRepeat");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glUseProgram(0);
 
     skyProgram_ = CompileProgram(kSkyVertexShader, kSkyFragmentShader, error);
     if (!skyProgram_) return false;
@@ -244,11 +255,41 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(MeshSlot slot, const World& world
     return &mesh;
 }
 
+GLuint GlRenderer::TextureFor(int index, const World& world) {
+    const TextureLibrary* library = world.GetServices().Find<TextureLibrary>();
+    if (!library || index < 0 || static_cast<std::size_t>(index) >= library->Count()) return 0;
+    const std::shared_ptr<const int> token = library->Token().lock();
+    if (texturesToken_.lock() != token) {
+        if (!textures_.empty())
+            glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+        textures_.clear();
+        texturesToken_ = token;
+    }
+    if (static_cast<std::size_t>(index) >= textures_.size()) textures_.resize(library->Count(), 0);
+    GLuint& texture = textures_[static_cast<std::size_t>(index)];
+    if (texture == 0) {
+        const TexturePixels& pixels = library->Pixels(index);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.size, pixels.size, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.rgba.data());
+        // Mipmaps: a ground seen far off and flat shows its average, not shimmering noise.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    return texture;
+}
+
 GlRenderer::~GlRenderer() {
     for (GpuMesh& mesh : meshes_)
         Release(mesh);
     for (GpuMesh& mesh : modelMeshes_)
         Release(mesh);
+    if (!textures_.empty())
+        glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteProgram(program_);
     glDeleteVertexArrays(1, &skyVertexArray_);
@@ -298,6 +339,9 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
                     lighting.ambientColor.b);
         glUniform3f(fogColor_, background.r, background.g, background.b);
         glUniform2f(fogRange_, lighting.fogStart, lighting.fogEnd);
+        glUniform1f(textured_, 0.0f);
+        glUniform1f(textureRepeat_, 1.0f / MeshRenderer::kTextureMetres);
+        boundTexture_ = -1;
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -321,6 +365,7 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
 
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glUseProgram(0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -381,6 +426,13 @@ void GlRenderer::Draw(const DrawBatch& batch, const World& world) {
     const GpuMesh* found = MeshFor(batch.mesh, world);
     if (!found || found->indexCount == 0) return;
     const GpuMesh& mesh = *found;
+    if (batch.texture != boundTexture_) {
+        const GLuint texture = batch.texture >= 0 ? TextureFor(batch.texture, world) : 0;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1f(textured_, texture != 0 ? 1.0f : 0.0f);
+        boundTexture_ = batch.texture;
+    }
     glBindVertexArray(mesh.vertexArray);
     // The vertex array remembers the instance attributes' offsets; they move with the batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -16,7 +16,9 @@
 //   [x] Stats(): draw calls, objects by mesh, blended objects, CPU time of the frame
 //   [x] the scene's Sky behind everything: a gradient from the fog colour at the horizon to the
 //       zenith, with the sun and its glow where the light comes from
-//   [ ] no textures, shadows, frustum culling or anti-aliasing
+//   [x] surface textures (texture_library.h) laid on from above, with mipmaps, uploaded the
+//       first time they are drawn
+//   [ ] no textures from models, shadows, frustum culling or anti-aliasing
 //
 // Create it with the window's GL context current and destroy it before the context goes. After
 // Render the GL state is back to defaults (no program, no VAO, depth test, culling and blending
@@ -67,10 +69,16 @@ private:
     const GpuMesh* MeshFor(MeshSlot slot, const World& world);
     bool Upload(const MeshData& data, GpuMesh& mesh);
     static void Release(GpuMesh& mesh);
+    // The GL texture of the world's texture `index`, uploaded on first use; 0 when there is none.
+    GLuint TextureFor(int index, const World& world);
 
     std::array<GpuMesh, kMeshKindCount> meshes_{};
     std::vector<GpuMesh> modelMeshes_;      // by slot - kMeshKindCount; indexCount 0: not uploaded
     std::weak_ptr<const int> modelsToken_;  // the library modelMeshes_ came from
+    std::vector<GLuint> textures_;          // by TextureLibrary index; 0: not uploaded
+    std::weak_ptr<const int> texturesToken_;
+    int boundTexture_ = -1;
+    GLint textured_ = -1, textureRepeat_ = -1;
     GLuint program_ = 0;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // in instances

@@ -9,6 +9,7 @@
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/render/model_library.h"
+#include "engine/render/texture_library.h"
 
 namespace engine {
 
@@ -41,6 +42,15 @@ std::optional<MeshSlot> MeshRenderer::Slot() const {
     return resolvedSlot_;
 }
 
+std::optional<int> MeshRenderer::Texture() const {
+    if (texture.empty()) return std::nullopt;
+    if (resolvedTextureName_ != texture) {
+        resolvedTextureName_ = texture;
+        resolvedTexture_ = TextureLibrary::Of(GetObject().GetWorld()).Find(texture);
+    }
+    return resolvedTexture_;
+}
+
 std::optional<MeshKind> MeshRenderer::Kind() const {
     const std::optional<MeshSlot> slot = Slot();
     if (!slot || !IsPrimitive(*slot)) return std::nullopt;
@@ -66,7 +76,9 @@ void MeshRenderer::OnDisable() {
 }
 
 HS_REGISTER_TYPE(MeshRenderer) {
-    type.Field("mesh", &MeshRenderer::mesh).Field("color", &MeshRenderer::color);
+    type.Field("mesh", &MeshRenderer::mesh)
+        .Field("color", &MeshRenderer::color)
+        .Field("texture", &MeshRenderer::texture);
 }
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 //
 // Scene data: {"type": "MeshRenderer", "fields": {"mesh": "cube", "color": [1, 0.2, 0.2, 1]}}
 //             {"type": "MeshRenderer", "fields": {"mesh": "cars/bull#Body"}}
+//             {"type": "MeshRenderer", "fields": {"mesh": "cube", "texture": "ground/sand"}}
 // Meshes: "cube", "sphere", "capsule", "cylinder", "plane" (each one unit in size, scaled by the
 // object's transform; see primitive_mesh.h for their shapes), or "MODEL#NODE": the mesh of node
 // NODE of the model MODEL (model_library.h; ModelRenderer makes such renderers for a whole
-// model).
+// model). `texture` names a picture (texture_library.h) laid over the surface from above, one
+// repeat every kTextureMetres of the world's x and z, that the colour multiplies: grounds.
 
 #include <cstddef>
 #include <optional>
@@ -28,6 +30,9 @@ class MeshRenderer : public Component {
 public:
     std::string mesh = "cube";
     Color color{1.0f, 1.0f, 1.0f, 1.0f};  // the material's colour
+    std::string texture;                  // empty: none
+
+    static constexpr float kTextureMetres = 4.0f;
 
     const Color& MaterialColor() const { return color; }
     void SetMaterialColor(const Color& c) { color = c; }
@@ -37,6 +42,9 @@ public:
     std::optional<MeshSlot> Slot() const;
     // The same when it is a primitive; nullopt for a model's mesh too.
     std::optional<MeshKind> Kind() const;
+    // The texture `texture` names, or nullopt for none or one that cannot be read (the library
+    // logs that once).
+    std::optional<int> Texture() const;
     // Takes `slot` as what the current `mesh` names, without looking it up: for ModelRenderer,
     // which knows the slots of its model's meshes.
     void UseSlot(MeshSlot slot);
@@ -57,6 +65,8 @@ private:
     mutable std::string resolvedName_;
     mutable std::optional<MeshSlot> resolvedSlot_;
     mutable bool resolved_ = false;
+    mutable std::string resolvedTextureName_;
+    mutable std::optional<int> resolvedTexture_;
 };
 
 }  // namespace engine
