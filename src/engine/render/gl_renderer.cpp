@@ -97,7 +97,8 @@ out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 0.0, 1.0);
+    // On the far plane: drawn after the opaque objects, it fills only what they left empty.
+    gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
@@ -275,7 +276,7 @@ GLuint GlRenderer::TextureFor(int index, const World& world) {
                      GL_UNSIGNED_BYTE, pixels.rgba.data());
         // Mipmaps: a ground seen far off and flat shows its average, not shimmering noise.
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -313,16 +314,19 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         return;
     }
 
-    DrawSky(world, *camera, static_cast<float>(size.x) / static_cast<float>(size.y), background);
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world));
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
     stats_.modelObjects = static_cast<int>(list_.ModelObjectCount());
     stats_.blendedObjects = static_cast<int>(list_.BlendedCount());
 
-    if (!list_.Batches().empty()) {
+    if (list_.Batches().empty()) {
+        DrawSky(world, *camera, aspect, background);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    } else {
         UploadInstances();
-        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
         const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         const Vector3 eye = camera->GetTransform().Position();
         const Lighting lighting = Light::LightingOf(world, lighting_);
@@ -349,9 +353,16 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         glCullFace(GL_BACK);
         // Left-handed axes: outward faces run clockwise on screen (see primitive_mesh.h).
         glFrontFace(GL_CW);
-        bool blending = false;
+        bool blending = false, skyDrawn = false;
+        const auto sky = [&] {
+            if (skyDrawn) return;
+            skyDrawn = true;
+            DrawSky(world, *camera, aspect, background);
+            glUseProgram(program_);
+        };
         for (const DrawBatch& batch : list_.Batches()) {
             if (batch.blended && !blending) {
+                sky();  // behind the see-through objects, which blend over it
                 // Blended objects are tested against the opaque ones but hide nothing behind
                 // them; the target's alpha stays 1 so that screenshots come out opaque.
                 blending = true;
@@ -362,6 +373,7 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
             }
             Draw(batch, world);
         }
+        if (!blending) sky();
 
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -396,15 +408,21 @@ void GlRenderer::DrawSky(const World& world, const Camera& camera, float aspect,
     glUniform3f(skySunColor_, sky->sunColor.r, sky->sunColor.g, sky->sunColor.b);
     glUniform1f(skySunCos_, std::cos(glm::radians(std::clamp(sky->sunSize, 0.0f, 45.0f))));
     glUniform1f(skyGlow_, std::max(sky->glow, 0.0f));
-    // Behind everything: it neither tests nor writes depth.
-    glDisable(GL_DEPTH_TEST);
+    // Where the depth is still the cleared far plane; it writes none. The screen's triangle is
+    // wound the other way round from the objects' faces: no culling for it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
     glBindVertexArray(0);
     glUseProgram(0);
+    // Back to the objects' state.
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::UploadInstances() {

@@ -92,9 +92,15 @@ void CreatureFigure::LateUpdate() {
             {1.0f, attackTime_ / kLungeFade, (attack_->duration - attackTime_) / kLungeFade});
         lunge = std::max(lunge, 0.0f);
     }
-    figure->Pose({{idle_, idleTime_, 1.0f},
-                  {walk_, phase_ * (walk_ ? walk_->duration : 0.0f), walking},
-                  {attack_, std::max(attackTime_, 0.0f), lunge}});
+    const float walkTime = phase_ * (walk_ ? walk_->duration : 0.0f);
+    const float lungeTime = std::max(attackTime_, 0.0f);
+    if (walking >= 1.0f && walk_) {
+        // In full stride the walk moves every part the sway does: no need to pose the sway.
+        figure->Pose({{walk_, walkTime, 1.0f}, {attack_, lungeTime, lunge}});
+    } else {
+        figure->Pose(
+            {{idle_, idleTime_, 1.0f}, {walk_, walkTime, walking}, {attack_, lungeTime, lunge}});
+    }
 }
 
 HS_REGISTER_TYPE(CreatureFigure) {
