@@ -17,6 +17,7 @@ void DrawList::Clear() {
     instances_.clear();
     batches_.clear();
     perKind_.fill(0);
+    modelObjects_ = 0;
 }
 
 void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
@@ -26,23 +27,26 @@ void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& ren
     const Vector3 eyePosition = eye.Position();
     const Vector3 eyeForward = eye.Forward();
 
-    std::array<std::size_t, kMeshKindCount> opaquePerKind{};
-    const auto add = [&](MeshKind kind, const glm::mat4& model, const Color& colour) {
+    const auto add = [&](MeshSlot mesh, int texture, const glm::mat4& model, const Color& colour) {
         const std::size_t index = items_.size();
-        items_.push_back({kind, {model, colour}});
-        ++perKind_[Index(kind)];
+        items_.push_back({mesh, texture, {model, colour}});
+        if (IsPrimitive(mesh)) {
+            ++perKind_[mesh];
+        } else {
+            ++modelObjects_;
+        }
         if (colour.a < 1.0f) {
             const Vector3 centre(model[3]);
             blended_.push_back({glm::dot(centre - eyePosition, eyeForward), index});
         } else {
             opaque_.push_back(index);
-            ++opaquePerKind[Index(kind)];
         }
     };
     for (const MeshRenderer* renderer : renderers) {
-        const std::optional<MeshKind> kind = renderer->Kind();
-        if (!kind) continue;
-        add(*kind, renderer->GetTransform().LocalToWorldMatrix(), renderer->color);
+        const std::optional<MeshSlot> mesh = renderer->Slot();
+        if (!mesh) continue;
+        add(*mesh, renderer->Texture().value_or(-1), renderer->GetTransform().LocalToWorldMatrix(),
+            renderer->color);
     }
     for (const ParticleEmitter* emitter : emitters) {
         const std::optional<MeshKind> kind = emitter->Kind();
@@ -52,24 +56,28 @@ void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& ren
             if (!(size > 0.0f)) continue;
             const glm::mat4 model =
                 glm::scale(glm::translate(glm::mat4(1.0f), p.position), Vector3(size));
-            add(*kind, model, emitter->ColourOf(p));
+            add(SlotOf(*kind), -1, model, emitter->ColourOf(p));
         }
     }
 
-    // Opaque: grouped by kind, one batch each.
+    // Opaque: grouped by mesh, one batch each, primitives first in their kinds' order.
+    std::sort(opaque_.begin(), opaque_.end(), [&](std::size_t a, std::size_t b) {
+        const Item &x = items_[a], &y = items_[b];
+        if (x.mesh != y.mesh) return x.mesh < y.mesh;
+        return x.texture != y.texture ? x.texture < y.texture : a < b;
+    });
     instances_.resize(items_.size());
-    std::array<std::size_t, kMeshKindCount> cursor{};
     std::size_t offset = 0;
-    for (std::size_t k = 0; k < kMeshKindCount; ++k) {
-        cursor[k] = offset;
-        if (opaquePerKind[k] > 0) {
-            batches_.push_back({static_cast<MeshKind>(k), offset, opaquePerKind[k], false});
-        }
-        offset += opaquePerKind[k];
-    }
     for (std::size_t index : opaque_) {
         const Item& item = items_[index];
-        instances_[cursor[Index(item.kind)]++] = item.data;
+        instances_[offset] = item.data;
+        if (batches_.empty() || batches_.back().mesh != item.mesh ||
+            batches_.back().texture != item.texture) {
+            batches_.push_back({item.mesh, offset, 1, false, item.texture});
+        } else {
+            ++batches_.back().count;
+        }
+        ++offset;
     }
 
     // Blended: farthest first, consecutive runs of one kind share a batch.
@@ -80,10 +88,10 @@ void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& ren
         const Item& item = items_[b.item];
         instances_[offset] = item.data;
         DrawBatch* last = batches_.empty() ? nullptr : &batches_.back();
-        if (last && last->blended && last->kind == item.kind) {
+        if (last && last->blended && last->mesh == item.mesh && last->texture == item.texture) {
             ++last->count;
         } else {
-            batches_.push_back({item.kind, offset, 1, true});
+            batches_.push_back({item.mesh, offset, 1, true, item.texture});
         }
         ++offset;
     }

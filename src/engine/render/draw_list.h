@@ -3,12 +3,13 @@
 // object's model matrix and colour in one array, laid out as the instance buffer takes it, and
 // the batches (one instanced draw each) that cover it:
 //
-//   [ opaque cubes | opaque spheres | ... | blended, farthest first                    ]
-//     batch          batch                  one batch per run of the same mesh kind
+//   [ opaque cubes | opaque spheres | ... | models' meshes | blended, farthest first    ]
+//     batch          batch                  one per mesh     one batch per run of one mesh
 //
-// Opaque objects need no order, so each mesh kind is one batch. Blended objects must be drawn
-// back to front; consecutive ones with the same mesh still share a batch, since instances of one
-// draw are drawn in order.
+// Opaque objects need no order, so each mesh (a primitive or a model's, by its slot) with each
+// texture is one batch: a hundred creatures of one model draw in one call per part. Blended objects
+// must be drawn back to front; consecutive ones with the same mesh still share a batch, since
+// instances of one draw are drawn in order.
 //
 // The arrays are kept between frames: in steady state building a frame allocates nothing.
 
@@ -34,10 +35,11 @@ static_assert(sizeof(InstanceData) == 80,
               "the instance buffer's layout is 80 tightly packed bytes");
 
 struct DrawBatch {
-    MeshKind kind;
+    MeshSlot mesh;
     std::size_t first;  // into Instances()
     std::size_t count;
     bool blended;
+    int texture = -1;  // a TextureLibrary index; -1: untextured
 };
 
 class DrawList {
@@ -52,11 +54,14 @@ public:
     // Opaque batches first, then the blended ones in drawing order.
     const std::vector<DrawBatch>& Batches() const { return batches_; }
     std::size_t ObjectCount(MeshKind kind) const { return perKind_[Index(kind)]; }
+    // Objects drawn with a model's mesh.
+    std::size_t ModelObjectCount() const { return modelObjects_; }
     std::size_t BlendedCount() const { return blended_.size(); }
 
 private:
     struct Item {
-        MeshKind kind;
+        MeshSlot mesh;
+        int texture;
         InstanceData data;
     };
     struct Blended {
@@ -70,6 +75,7 @@ private:
     std::vector<InstanceData> instances_;
     std::vector<DrawBatch> batches_;
     std::array<std::size_t, kMeshKindCount> perKind_{};
+    std::size_t modelObjects_ = 0;
 };
 
 }  // namespace engine

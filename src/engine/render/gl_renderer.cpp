@@ -2,23 +2,30 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/services.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_shader.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/model_library.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/sky.h"
+#include "engine/render/texture_library.h"
 
 namespace engine {
 namespace {
 
 // Attribute slots, shared by the shader's layout qualifiers and the vertex arrays.
-constexpr GLuint kPosition = 0, kNormal = 1, kCap = 2, kModel = 3 /* 3..6 */, kColor = 7;
+constexpr GLuint kPosition = 0, kNormal = 1, kCap = 2, kModel = 3 /* 3..6 */, kColor = 7,
+                 kVertexColor = 8;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -26,6 +33,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCap;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec3 aVertexColor;
 
 uniform mat4 uViewProjection;
 
@@ -48,7 +56,7 @@ void main() {
     // The model matrix is a rotation times a scale (a parent's shear aside), so the normal
     // matrix is the rotation over the scale: no per-vertex inverse.
     vNormal = mat3(aModel) * (aNormal / (scale * shape));
-    vColor = aColor;
+    vColor = vec4(aVertexColor, 1.0) * aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -64,16 +72,60 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end
+uniform sampler2D uTexture;
+uniform float uTextured;      // 1: the surface takes uTexture, laid on from above
+uniform float uTextureRepeat;  // repeats per metre
 
 layout(location = 0) out vec4 fragColor;
 
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbientColor + uLightColor * diffuse);
+    vec3 base = vColor.rgb;
+    if (uTextured > 0.5) base *= texture(uTexture, vWorldPosition.xz * uTextureRepeat).rgb;
+    vec3 lit = base * (uAmbientColor + uLightColor * diffuse);
     float distance = length(vWorldPosition - uCameraPosition);
     float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
+}
+)";
+
+// One triangle that covers the screen; each pixel looks along its own ray into the sky.
+constexpr const char* kSkyVertexShader = R"(
+out vec2 vNdc;
+
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    // On the far plane: drawn after the opaque objects, it fills only what they left empty.
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentShader = R"(
+in vec2 vNdc;
+
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSun;  // towards the sun, normalised
+uniform vec3 uSunColor;
+uniform float uSunCos;  // the cosine of the sun's radius
+uniform float uGlow;
+
+layout(location = 0) out vec4 fragColor;
+
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - uEye);
+    // The gradient climbs quickly off the horizon, then settles into the zenith's colour.
+    float up = sqrt(clamp(ray.y, 0.0, 1.0));
+    vec3 sky = mix(uHorizon, uZenith, up);
+    float towards = dot(ray, uSun);
+    float halo = uGlow * pow(max(towards, 0.0), 48.0);
+    float disc = smoothstep(uSunCos - 0.0003, uSunCos + 0.0003, towards);
+    fragColor = vec4(mix(sky + uSunColor * halo, uSunColor, disc), 1.0);
 }
 )";
 
@@ -109,64 +161,140 @@ bool GlRenderer::Init(std::string& error) {
     ambientColor_ = glGetUniformLocation(program_, "uAmbientColor");
     fogColor_ = glGetUniformLocation(program_, "uFogColor");
     fogRange_ = glGetUniformLocation(program_, "uFogRange");
+    textured_ = glGetUniformLocation(program_, "uTextured");
+    textureRepeat_ = glGetUniformLocation(program_, "uTextureRepeat");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glUseProgram(0);
+
+    skyProgram_ = CompileProgram(kSkyVertexShader, kSkyFragmentShader, error);
+    if (!skyProgram_) return false;
+    skyInverseViewProjection_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
+    skyEye_ = glGetUniformLocation(skyProgram_, "uEye");
+    skyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+    skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    skySun_ = glGetUniformLocation(skyProgram_, "uSun");
+    skySunColor_ = glGetUniformLocation(skyProgram_, "uSunColor");
+    skySunCos_ = glGetUniformLocation(skyProgram_, "uSunCos");
+    skyGlow_ = glGetUniformLocation(skyProgram_, "uGlow");
+    glGenVertexArrays(1, &skyVertexArray_);
 
     glGenBuffers(1, &instanceBuffer_);
     for (std::size_t k = 0; k < kMeshKindCount; ++k) {
-        const MeshData data = GeneratePrimitiveMesh(static_cast<MeshKind>(k));
-        GpuMesh& mesh = meshes_[k];
-        mesh.indexCount = static_cast<GLsizei>(data.indices.size());
-        glGenVertexArrays(1, &mesh.vertexArray);
-        glGenBuffers(1, &mesh.vertexBuffer);
-        glGenBuffers(1, &mesh.indexBuffer);
-        glBindVertexArray(mesh.vertexArray);
-
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(kPosition);
-        glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(kNormal);
-        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(kCap);
-        glVertexAttribPointer(kCap, 1, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, cap)));
-
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-
-        // The per-object attributes come from the shared instance buffer; Draw points them at
-        // the batch's first instance.
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint slot = kModel; slot <= kColor; ++slot) {
-            glEnableVertexAttribArray(slot);
-            glVertexAttribDivisor(slot, 1);
+        if (!Upload(GeneratePrimitiveMesh(static_cast<MeshKind>(k)), meshes_[k])) {
+            error = std::string("OpenGL refused to set up the ") +
+                    ToString(static_cast<MeshKind>(k)) + " mesh";
+            return false;
         }
-        SetInstancePointers(0);
-    }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-    const GLenum status = glGetError();
-    if (status != GL_NO_ERROR) {
-        error = "OpenGL refused to set up the meshes (error " + std::to_string(status) + ")";
-        return false;
     }
     return true;
 }
 
-GlRenderer::~GlRenderer() {
-    for (GpuMesh& mesh : meshes_) {
-        glDeleteVertexArrays(1, &mesh.vertexArray);
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteBuffers(1, &mesh.indexBuffer);
+bool GlRenderer::Upload(const MeshData& data, GpuMesh& mesh) {
+    mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    const auto attribute = [](GLuint slot, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(kPosition, 3, offsetof(MeshVertex, position));
+    attribute(kNormal, 3, offsetof(MeshVertex, normal));
+    attribute(kCap, 1, offsetof(MeshVertex, cap));
+    attribute(kVertexColor, 3, offsetof(MeshVertex, color));
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+
+    // The per-object attributes come from the shared instance buffer; Draw points them at the
+    // batch's first instance.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint slot = kModel; slot <= kColor; ++slot) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribDivisor(slot, 1);
     }
+    SetInstancePointers(0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlRenderer::Release(GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vertexArray);
+    glDeleteBuffers(1, &mesh.vertexBuffer);
+    glDeleteBuffers(1, &mesh.indexBuffer);
+    mesh = {};
+}
+
+const GlRenderer::GpuMesh* GlRenderer::MeshFor(MeshSlot slot, const World& world) {
+    if (IsPrimitive(slot)) return &meshes_[slot];
+    const ModelLibrary* library = world.GetServices().Find<ModelLibrary>();
+    if (!library) return nullptr;
+    // Meshes uploaded from a library that has gone are of no use to another one.
+    const std::shared_ptr<const int> token = library->Token().lock();
+    if (modelsToken_.lock() != token) {
+        for (GpuMesh& mesh : modelMeshes_)
+            Release(mesh);
+        modelMeshes_.clear();
+        modelsToken_ = token;
+    }
+    const std::size_t index = slot - kMeshKindCount;
+    if (index >= library->ModelMeshCount()) return nullptr;
+    if (index >= modelMeshes_.size()) modelMeshes_.resize(library->ModelMeshCount());
+    GpuMesh& mesh = modelMeshes_[index];
+    if (mesh.vertexArray == 0) Upload(library->ModelMeshData(index), mesh);
+    return &mesh;
+}
+
+GLuint GlRenderer::TextureFor(int index, const World& world) {
+    const TextureLibrary* library = world.GetServices().Find<TextureLibrary>();
+    if (!library || index < 0 || static_cast<std::size_t>(index) >= library->Count()) return 0;
+    const std::shared_ptr<const int> token = library->Token().lock();
+    if (texturesToken_.lock() != token) {
+        if (!textures_.empty())
+            glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
+        textures_.clear();
+        texturesToken_ = token;
+    }
+    if (static_cast<std::size_t>(index) >= textures_.size()) textures_.resize(library->Count(), 0);
+    GLuint& texture = textures_[static_cast<std::size_t>(index)];
+    if (texture == 0) {
+        const TexturePixels& pixels = library->Pixels(index);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.size, pixels.size, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.rgba.data());
+        // Mipmaps: a ground seen far off and flat shows its average, not shimmering noise.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    return texture;
+}
+
+GlRenderer::~GlRenderer() {
+    for (GpuMesh& mesh : meshes_)
+        Release(mesh);
+    for (GpuMesh& mesh : modelMeshes_)
+        Release(mesh);
+    if (!textures_.empty())
+        glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteProgram(program_);
+    glDeleteVertexArrays(1, &skyVertexArray_);
+    glDeleteProgram(skyProgram_);
 }
 
 void GlRenderer::Render(const World& world, const glm::ivec2& size) {
@@ -186,14 +314,19 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         return;
     }
 
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world));
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
+    stats_.modelObjects = static_cast<int>(list_.ModelObjectCount());
     stats_.blendedObjects = static_cast<int>(list_.BlendedCount());
 
-    if (!list_.Batches().empty()) {
+    if (list_.Batches().empty()) {
+        DrawSky(world, *camera, aspect, background);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    } else {
         UploadInstances();
-        const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
         const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
         const Vector3 eye = camera->GetTransform().Position();
         const Lighting lighting = Light::LightingOf(world, lighting_);
@@ -210,6 +343,9 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
                     lighting.ambientColor.b);
         glUniform3f(fogColor_, background.r, background.g, background.b);
         glUniform2f(fogRange_, lighting.fogStart, lighting.fogEnd);
+        glUniform1f(textured_, 0.0f);
+        glUniform1f(textureRepeat_, 1.0f / MeshRenderer::kTextureMetres);
+        boundTexture_ = -1;
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -217,9 +353,16 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         glCullFace(GL_BACK);
         // Left-handed axes: outward faces run clockwise on screen (see primitive_mesh.h).
         glFrontFace(GL_CW);
-        bool blending = false;
+        bool blending = false, skyDrawn = false;
+        const auto sky = [&] {
+            if (skyDrawn) return;
+            skyDrawn = true;
+            DrawSky(world, *camera, aspect, background);
+            glUseProgram(program_);
+        };
         for (const DrawBatch& batch : list_.Batches()) {
             if (batch.blended && !blending) {
+                sky();  // behind the see-through objects, which blend over it
                 // Blended objects are tested against the opaque ones but hide nothing behind
                 // them; the target's alpha stays 1 so that screenshots come out opaque.
                 blending = true;
@@ -228,11 +371,13 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
                                     GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
             }
-            Draw(batch);
+            Draw(batch, world);
         }
+        if (!blending) sky();
 
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glUseProgram(0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -242,6 +387,42 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     }
     stats_.renderSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void GlRenderer::DrawSky(const World& world, const Camera& camera, float aspect,
+                         const Color& horizon) {
+    const Sky* sky = Sky::Of(world);
+    if (!sky) return;
+    const glm::mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const Vector3 eye = camera.GetTransform().Position();
+    const Lighting lighting = Light::LightingOf(world, lighting_);
+    const Vector3 sun =
+        glm::length(lighting.direction) > 1e-6f ? -glm::normalize(lighting.direction) : kUp;
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(viewProjection)));
+    glUniform3fv(skyEye_, 1, glm::value_ptr(eye));
+    glUniform3f(skyZenith_, sky->zenithColor.r, sky->zenithColor.g, sky->zenithColor.b);
+    glUniform3f(skyHorizon_, horizon.r, horizon.g, horizon.b);
+    glUniform3fv(skySun_, 1, glm::value_ptr(sun));
+    glUniform3f(skySunColor_, sky->sunColor.r, sky->sunColor.g, sky->sunColor.b);
+    glUniform1f(skySunCos_, std::cos(glm::radians(std::clamp(sky->sunSize, 0.0f, 45.0f))));
+    glUniform1f(skyGlow_, std::max(sky->glow, 0.0f));
+    // Where the depth is still the cleared far plane; it writes none. The screen's triangle is
+    // wound the other way round from the objects' faces: no culling for it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glUseProgram(0);
+    // Back to the objects' state.
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::UploadInstances() {
@@ -259,8 +440,17 @@ void GlRenderer::UploadInstances() {
                     instances.data());
 }
 
-void GlRenderer::Draw(const DrawBatch& batch) {
-    const GpuMesh& mesh = meshes_[Index(batch.kind)];
+void GlRenderer::Draw(const DrawBatch& batch, const World& world) {
+    const GpuMesh* found = MeshFor(batch.mesh, world);
+    if (!found || found->indexCount == 0) return;
+    const GpuMesh& mesh = *found;
+    if (batch.texture != boundTexture_) {
+        const GLuint texture = batch.texture >= 0 ? TextureFor(batch.texture, world) : 0;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1f(textured_, texture != 0 ? 1.0f : 0.0f);
+        boundTexture_ = batch.texture;
+    }
     glBindVertexArray(mesh.vertexArray);
     // The vertex array remembers the instance attributes' offsets; they move with the batch.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

@@ -5,14 +5,20 @@
 // Implements, from renderer.h:
 //   [x] Render: clears to the main camera's background colour (kNoCameraColor without one) and
 //       draws every enabled MeshRenderer on an active object with the camera's perspective
-//   [x] the five generated primitive meshes (primitive_mesh.h), uploaded once
+//   [x] the five generated primitive meshes (primitive_mesh.h), uploaded once; the models'
+//       meshes (the world's ModelLibrary) uploaded the first time they are drawn, kept while
+//       that library lives; vertex colours times the object's colour
 //   [x] one directional light plus ambient, lit per fragment (the scene's Light when it has one);
 //       linear fog to the background colour
-//   [x] opaque objects first, one instanced draw call per mesh kind (model matrix and colour per
+//   [x] opaque objects first, one instanced draw call per mesh (model matrix and colour per
 //       instance, from one streamed buffer); then blended ones (alpha < 1) back to front, runs of
 //       one mesh kind sharing a draw, depth tested but not written
 //   [x] Stats(): draw calls, objects by mesh, blended objects, CPU time of the frame
-//   [ ] no textures, shadows, frustum culling or anti-aliasing
+//   [x] the scene's Sky behind everything: a gradient from the fog colour at the horizon to the
+//       zenith, with the sun and its glow where the light comes from
+//   [x] surface textures (texture_library.h) laid on from above, with mipmaps, uploaded the
+//       first time they are drawn
+//   [ ] no textures from models, shadows, frustum culling or anti-aliasing
 //
 // Create it with the window's GL context current and destroy it before the context goes. After
 // Render the GL state is back to defaults (no program, no VAO, depth test, culling and blending
@@ -25,9 +31,14 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/renderer.h"
 
+#include <vector>
+
 namespace engine {
+
+class Camera;
 
 class GlRenderer final : public Renderer {
 public:
@@ -51,15 +62,33 @@ private:
     GlRenderer() = default;
     bool Init(std::string& error);
     void UploadInstances();
-    void Draw(const DrawBatch& batch);
+    void Draw(const DrawBatch& batch, const World& world);
+    void DrawSky(const World& world, const Camera& camera, float aspect, const Color& horizon);
+    // The GPU side of `slot`, uploaded from the world's models on first use; null when the
+    // slot has no mesh there.
+    const GpuMesh* MeshFor(MeshSlot slot, const World& world);
+    bool Upload(const MeshData& data, GpuMesh& mesh);
+    static void Release(GpuMesh& mesh);
+    // The GL texture of the world's texture `index`, uploaded on first use; 0 when there is none.
+    GLuint TextureFor(int index, const World& world);
 
     std::array<GpuMesh, kMeshKindCount> meshes_{};
+    std::vector<GpuMesh> modelMeshes_;      // by slot - kMeshKindCount; indexCount 0: not uploaded
+    std::weak_ptr<const int> modelsToken_;  // the library modelMeshes_ came from
+    std::vector<GLuint> textures_;          // by TextureLibrary index; 0: not uploaded
+    std::weak_ptr<const int> texturesToken_;
+    int boundTexture_ = -1;
+    GLint textured_ = -1, textureRepeat_ = -1;
     GLuint program_ = 0;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // in instances
     GLint viewProjection_ = -1, cameraPosition_ = -1, lightDirection_ = -1, lightColor_ = -1,
           ambientColor_ = -1, fogColor_ = -1, fogRange_ = -1;
     DrawList list_;
+    GLuint skyProgram_ = 0;
+    GLuint skyVertexArray_ = 0;  // empty: the sky's triangle comes from gl_VertexID
+    GLint skyInverseViewProjection_ = -1, skyEye_ = -1, skyZenith_ = -1, skyHorizon_ = -1,
+          skySun_ = -1, skySunColor_ = -1, skySunCos_ = -1, skyGlow_ = -1;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// The primitive meshes the renderer generates, and the names scene data gives them.
+// The primitive meshes the renderer generates, the names scene data gives them, and the slots
+// that number every mesh the renderer draws.
 
 #include <cstddef>
 #include <optional>
@@ -17,6 +18,16 @@ const char* ToString(MeshKind kind);
 
 constexpr std::size_t Index(MeshKind kind) {
     return static_cast<std::size_t>(kind);
+}
+
+// A mesh the renderer draws: a primitive's Index, or kMeshKindCount and up for the meshes of
+// models (numbered by the world's ModelLibrary).
+using MeshSlot = std::size_t;
+constexpr MeshSlot SlotOf(MeshKind kind) {
+    return Index(kind);
+}
+constexpr bool IsPrimitive(MeshSlot slot) {
+    return slot < kMeshKindCount;
 }
 
 }  // namespace engine

@@ -1,10 +1,16 @@
 #pragma once
-// Draws its object with one of the generated primitive meshes in one material colour. An alpha
+// Draws its object with one mesh in one material colour: a generated primitive, or the mesh of
+// one node of a model (whose own painted colours the material colour then multiplies). An alpha
 // below 1 blends (the see-through scenery of the orbit camera).
 //
 // Scene data: {"type": "MeshRenderer", "fields": {"mesh": "cube", "color": [1, 0.2, 0.2, 1]}}
+//             {"type": "MeshRenderer", "fields": {"mesh": "cars/bull#Body"}}
+//             {"type": "MeshRenderer", "fields": {"mesh": "cube", "texture": "ground/sand"}}
 // Meshes: "cube", "sphere", "capsule", "cylinder", "plane" (each one unit in size, scaled by the
-// object's transform; see primitive_mesh.h for their shapes).
+// object's transform; see primitive_mesh.h for their shapes), or "MODEL#NODE": the mesh of node
+// NODE of the model MODEL (model_library.h; ModelRenderer makes such renderers for a whole
+// model). `texture` names a picture (texture_library.h) laid over the surface from above, one
+// repeat every kTextureMetres of the world's x and z, that the colour multiplies: grounds.
 
 #include <cstddef>
 #include <optional>
@@ -24,13 +30,24 @@ class MeshRenderer : public Component {
 public:
     std::string mesh = "cube";
     Color color{1.0f, 1.0f, 1.0f, 1.0f};  // the material's colour
+    std::string texture;                  // empty: none
+
+    static constexpr float kTextureMetres = 4.0f;
 
     const Color& MaterialColor() const { return color; }
     void SetMaterialColor(const Color& c) { color = c; }
 
-    // The primitive `mesh` names, or nullopt when it names none: such a renderer draws nothing,
-    // and a warning naming the object and the mesh is logged once each time the name changes.
+    // The mesh `mesh` names, or nullopt when it names none: such a renderer draws nothing, and
+    // a warning naming the object and the mesh is logged once each time the name changes.
+    std::optional<MeshSlot> Slot() const;
+    // The same when it is a primitive; nullopt for a model's mesh too.
     std::optional<MeshKind> Kind() const;
+    // The texture `texture` names, or nullopt for none or one that cannot be read (the library
+    // logs that once).
+    std::optional<int> Texture() const;
+    // Takes `slot` as what the current `mesh` names, without looking it up: for ModelRenderer,
+    // which knows the slots of its model's meshes.
+    void UseSlot(MeshSlot slot);
     // Drawn after the opaque objects, blended over them, farthest first.
     bool IsBlended() const { return color.a < 1.0f; }
 
@@ -46,8 +63,10 @@ private:
     EnabledList<MeshRenderer>::Entry listed_;
     // The last name Kind() resolved, so that a frame compares rather than looks up.
     mutable std::string resolvedName_;
-    mutable std::optional<MeshKind> resolvedKind_;
+    mutable std::optional<MeshSlot> resolvedSlot_;
     mutable bool resolved_ = false;
+    mutable std::string resolvedTextureName_;
+    mutable std::optional<int> resolvedTexture_;
 };
 
 }  // namespace engine

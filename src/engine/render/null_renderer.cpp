@@ -9,9 +9,13 @@ void NullRenderer::Render(const World& world, const glm::ivec2& /*size*/) {
     stats_ = {};
     if (!Camera::Main(world)) return;
     for (const MeshRenderer* renderer : MeshRenderer::Enabled(world)) {
-        const std::optional<MeshKind> kind = renderer->Kind();
-        if (!kind) continue;
-        ++stats_.objects[Index(*kind)];
+        const std::optional<MeshSlot> mesh = renderer->Slot();
+        if (!mesh) continue;
+        if (IsPrimitive(*mesh)) {
+            ++stats_.objects[*mesh];
+        } else {
+            ++stats_.modelObjects;
+        }
         if (renderer->IsBlended()) ++stats_.blendedObjects;
     }
 }

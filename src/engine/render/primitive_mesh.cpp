@@ -17,7 +17,7 @@ class MeshBuilder {
 public:
     std::uint16_t Vertex(const Vector3& position, const Vector3& normal, float cap = 0.0f) {
         assert(mesh_.vertices.size() < 65536 && "a primitive mesh outgrew 16-bit indices");
-        mesh_.vertices.push_back({position, normal, cap});
+        mesh_.vertices.push_back({position, normal, cap, Vector3(1.0f)});
         return static_cast<std::uint16_t>(mesh_.vertices.size() - 1);
     }
 

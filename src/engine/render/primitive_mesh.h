@@ -21,13 +21,16 @@
 namespace engine {
 
 struct MeshVertex {
-    Vector3 position;
-    Vector3 normal;
+    Vector3 position{0.0f};
+    Vector3 normal{0.0f};
     // Capsules only: +1 on the upper half, -1 on the lower half, 0 elsewhere and on other
     // meshes. The capsule is stored as a ball split at its equator; the vertex shader pushes
     // each half out along y by what the object's height needs beyond its width, so a capsule
     // scaled (0.8, 1.8, 0.8) is 0.8 wide with round ends rather than a stretched egg.
     float cap = 0.0f;
+    // Multiplies the object's colour: white on the primitives, a model's painted colours on its
+    // meshes.
+    Vector3 color{1.0f};
 };
 
 struct MeshData {

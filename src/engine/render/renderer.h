@@ -39,7 +39,8 @@ struct Lighting {
 // The last frame, for the frame-time overlay and the tests.
 struct RenderStats {
     int drawCalls = 0;
-    std::array<int, kMeshKindCount> objects{};  // drawn objects, by mesh
+    std::array<int, kMeshKindCount> objects{};  // drawn objects, by primitive mesh
+    int modelObjects = 0;                       // drawn objects with a model's mesh
     int blendedObjects = 0;
     // Wall time that Render took on the CPU (issuing the GL work, not waiting for it).
     double renderSeconds = 0.0;
@@ -73,7 +74,7 @@ inline int RenderStats::TotalObjects() const {
     int total = 0;
     for (int n : objects)
         total += n;
-    return total;
+    return total + modelObjects;
 }
 
 }  // namespace engine

@@ -167,6 +167,7 @@ void CreatureAI::Attack() {
     const double now = GetObject().GetWorld().GetTime().GameTime();
     if (now + engine::kTimeEpsilon < nextAttack_) return;
     nextAttack_ = now + attackInterval;
+    ++attackCount_;
     if (!playerHealth_ && player_) {
         playerHealth_ = player_->GetComponentInChildren<PlayerHealth>();
     }

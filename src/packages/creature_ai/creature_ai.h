@@ -78,6 +78,8 @@ public:
     // The player's character it hunts, once it has found it (null before and once it is gone).
     const engine::SceneObject* Player() const { return player_.Get(); }
     bool IsDead() const { return dead_; }
+    // How many attacks it has struck so far: what its figure lunges at.
+    int AttackCount() const { return attackCount_; }
     DeathType GetDeathType() const { return deathType; }
 
     // The death event: called with the creature during its dead-state handling, after the hook
@@ -123,6 +125,7 @@ private:
     engine::Ref<PlayerHealth> playerHealth_;
     double nextPlayerSearch_ = 0.0;
     double nextAttack_ = 0.0;
+    int attackCount_ = 0;
     std::vector<DeathListener> deathListeners_;
 };
 

@@ -7,12 +7,14 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/services.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/model_renderer.h"
 
 namespace creature_ai {
 
@@ -137,12 +139,60 @@ float VerticalScale(const engine::Transform& transform) {
 
 }  // namespace
 
+constexpr std::array<const char*, kPartCount> kPartNames = {
+    "Torso",    "Head",   "UpperArmL", "ForearmL", "UpperArmR",
+    "ForearmR", "ThighL", "ShinL",     "ThighR",   "ShinR"};
+
 struct Ragdoll::Part {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
     float mass = 0.0f;
+    // The figure's node this body carries, and where the node sits in the body's frame.
+    engine::Ref<engine::SceneObject> node;
+    btTransform nodeInBody = btTransform::getIdentity();
 };
+
+const char* Ragdoll::PartName(std::size_t index) {
+    return index < kPartNames.size() ? kPartNames[index] : "";
+}
+
+std::size_t Ragdoll::CarriedParts() const {
+    std::size_t carried = 0;
+    for (const auto& part : parts_)
+        carried += part->node ? 1 : 0;
+    return carried;
+}
+
+void Ragdoll::TakeFigure() {
+    auto* figure = GetObject().GetComponentInChildren<engine::ModelRenderer>(true);
+    if (!figure || !figure->GetModel()) return;
+    // The bodies stand in the rest pose; so must the parts they take on.
+    figure->ResetPose();
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        engine::Transform* node = figure->Node(kPartNames[i]);
+        if (!node) continue;
+        btTransform body;
+        parts_[i]->motion->getWorldTransform(body);
+        const btTransform world(ToBullet(node->Rotation()), ToBullet(node->Position()));
+        parts_[i]->node = &node->Object();
+        parts_[i]->nodeInBody = body.inverse() * world;
+    }
+}
+
+void Ragdoll::CarryFigure() {
+    // Parts come torso first and parents before their children, so each node is placed after
+    // the node it hangs from.
+    for (const auto& part : parts_) {
+        engine::SceneObject* node = part->node.Get();
+        if (!node) continue;
+        btTransform body;
+        part->motion->getWorldTransform(body);
+        const btTransform world = body * part->nodeInBody;
+        node->transform.SetPositionAndRotation(FromBullet(world.getOrigin()),
+                                               FromBullet(world.getRotation()));
+    }
+}
 
 Ragdoll::Ragdoll() = default;
 
@@ -220,6 +270,7 @@ bool Ragdoll::Build() {
     }
     physics_ = physics;
     objectInTorso_ = -kParts[kTorso].center * scale_;
+    TakeFigure();
     return true;
 }
 
@@ -277,6 +328,7 @@ void Ragdoll::LateUpdate() {
     const engine::Quaternion rotation = FromBullet(torso.getRotation());
     GetTransform().SetPositionAndRotation(FromBullet(torso.getOrigin()) + rotation * objectInTorso_,
                                           rotation);
+    CarryFigure();
 }
 
 void Ragdoll::OnDestroy() {

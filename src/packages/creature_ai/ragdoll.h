@@ -8,7 +8,11 @@
 // the object's position, turned as the object is and sized by the object's vertical scale.
 // The bodies live in the physics world's Bullet world (PhysicsWorld::Dynamics) and collide with
 // the scenery and everything else there. From then on the object follows the torso, so that
-// whatever hangs below the object goes where the body goes. Destroying the component or its
+// whatever hangs below the object goes where the body goes, and a figure below it (a
+// ModelRenderer whose nodes are named for the parts: Torso, Head, UpperArmL, ForearmL,
+// UpperArmR, ForearmR, ThighL, ShinL, ThighR, ShinR) has each part carried by its body, so that
+// the figure tumbles limb by limb. The figure is put in its rest pose when the bodies are made,
+// and each part keeps where it sat on its body then. Destroying the component or its
 // object takes the joints and bodies out of the Bullet world again.
 //
 // The ragdoll force. The game gives its blows as whole numbers (a car hit is 200); Fling turns
@@ -69,6 +73,10 @@ public:
     std::size_t JointCount() const { return joints_.size(); }
     // Where the body is: the mass-weighted mean of the parts' centres.
     engine::Vector3 CenterOfMass() const;
+    // The names of the parts, torso first, as a figure's nodes are named.
+    static const char* PartName(std::size_t index);
+    // How many of the parts carry a node of the figure (0 with no figure).
+    std::size_t CarriedParts() const;
 
     void LateUpdate() override;
     void OnDestroy() override;
@@ -77,6 +85,8 @@ private:
     struct Part;
     void Release();
     void StandDownOwnColliders();
+    void TakeFigure();
+    void CarryFigure();
 
     // The physics world the bodies were added to; they are only taken out of the same one.
     engine::PhysicsWorld* physics_ = nullptr;

@@ -106,6 +106,8 @@ public:
     // The world position of wheel `index`'s centre as of the last fixed step; the object's
     // position when not driving or for another index.
     engine::Vector3 WheelPosition(int index) const;
+    // Degrees the front wheels point away from straight ahead, positive to the right.
+    float SteerAngle() const { return steerAngle_; }
 
     // ----- Driving from code ------------------------------------------------------------------
     // Drives with these controls instead of the axes and the brake button until ClearDriveInput:

@@ -41,7 +41,7 @@ TEST(RenderDrawListTest, OpaqueObjectsGroupByKindAndBlendedOnesFollowFarthestFir
     for (std::size_t i = 0; i < std::size(wanted); ++i) {
         SCOPED_TRACE(i);
         const engine::DrawBatch& batch = list.Batches()[i];
-        EXPECT_EQ(batch.kind, wanted[i].kind);
+        EXPECT_EQ(batch.mesh, engine::SlotOf(wanted[i].kind));
         EXPECT_EQ(batch.first, wanted[i].first);
         EXPECT_EQ(batch.count, wanted[i].count);
         EXPECT_EQ(batch.blended, wanted[i].blended);
@@ -67,8 +67,8 @@ TEST(RenderDrawListTest, DepthIsMeasuredAlongTheCamerasView) {
     engine::DrawList list;
     list.Build(camera, engine::MeshRenderer::Enabled(scene.World()));
     ASSERT_EQ(list.Batches().size(), 2u);
-    EXPECT_EQ(list.Batches()[0].kind, MeshKind::Cube);
-    EXPECT_EQ(list.Batches()[1].kind, MeshKind::Sphere);
+    EXPECT_EQ(list.Batches()[0].mesh, engine::SlotOf(MeshKind::Cube));
+    EXPECT_EQ(list.Batches()[1].mesh, engine::SlotOf(MeshKind::Sphere));
 }
 
 TEST(RenderDrawListTest, ChildrenDrawWithTheirParentsTransform) {
