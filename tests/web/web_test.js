@@ -192,9 +192,14 @@ async function main() {
     await test('a damaged store starts fresh', async () => {
       // A store that is not a database, put in the browser's storage while the game stands still
       // (its own saves would copy the good one back), then read back by a reload.
+      // Its write-ahead log goes too: SQLite would read the pages it holds instead.
       await page.evaluate(() => new Promise((resolve) => {
         Module.pauseMainLoop();
-        FS.writeFile('/home/web_user/.local/share/hordesmash/prefs.db', 'not a database at all');
+        const folder = '/home/web_user/.local/share/hordesmash/';
+        for (const f of FS.readdir(folder)) {
+          if (f.startsWith('prefs.db-')) FS.unlink(folder + f);
+        }
+        FS.writeFile(folder + 'prefs.db', 'not a database at all');
         FS.syncfs(false, resolve);
       }));
       await page.reload({ waitUntil: 'load' });
