@@ -121,6 +121,29 @@ Module.hsQuery = function (expression) {
   });
 })();
 
+// --- Tilt: the device's motion, where the browser gives it -----------------------------------
+// Readings go to the game as an accelerometer's (engine/runtime/browser.h), with the screen's
+// turn whenever it changes. Some browsers (iOS) give motion only after the player allows it, on
+// a touch.
+(function () {
+  if (typeof window === 'undefined' || !('DeviceMotionEvent' in window)) return;
+  var lastAngle = -1;
+  window.addEventListener('devicemotion', function (event) {
+    var g = event.accelerationIncludingGravity;
+    if (!g || g.x === null || !Module._hs_device_motion || !Module.hsEngine) return;
+    var angle = screen.orientation ? screen.orientation.angle : (window.orientation || 0);
+    angle = ((angle % 360) + 360) % 360;
+    Module._hs_device_motion(g.x, g.y, g.z, angle === lastAngle ? -1 : angle);
+    lastAngle = angle;
+  });
+  if (typeof DeviceMotionEvent.requestPermission === 'function') {
+    document.addEventListener('touchend', function ask() {
+      document.removeEventListener('touchend', ask, true);
+      DeviceMotionEvent.requestPermission().catch(function () {});
+    }, true);
+  }
+})();
+
 // --- The Back gesture pauses -----------------------------------------------------------------
 // A phone's Back (and the browser's back button) leaves the page's one history entry; it is
 // put back and handed to the game as Escape, which is Back there (pause in a level, close a

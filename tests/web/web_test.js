@@ -247,6 +247,14 @@ async function main() {
       check(page.url().includes('scene='), 'Back left the page');
     });
 
+    await test("the device's tilt reaches the game where the browser gives it", async () => {
+      const heard = 'logcount:tilt follows it';
+      check(await game.query(heard) === '0', 'tilt was taken up before any motion');
+      await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+        accelerationIncludingGravity: { x: 4, y: 0, z: 9 }, interval: 16 })));
+      await game.waitFor(heard, '1', 5000);
+    });
+
     await test('held upright, the phone is asked to turn', async () => {
       await page.setViewport({ ...kPhone, width: kPhone.height, height: kPhone.width,
                                isLandscape: false });

@@ -33,6 +33,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* hs_query(engine::Engine* game, const char*
     return strdup(value ? value->c_str() : "");
 }
 
+// Called from the page (web/pre.js) at each devicemotion event: the acceleration with gravity,
+// in m/s² along the device's axes (as Android's sensor gives it), and the screen's turn in
+// degrees (screen.orientation.angle) when it has changed, else -1.
+extern "C" EMSCRIPTEN_KEEPALIVE void hs_device_motion(float x, float y, float z, int angle) {
+    if (angle >= 0) {
+        SDL_Event turn{};
+        turn.type = SDL_DISPLAYEVENT;
+        turn.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+        switch (angle) {
+            case 90:
+                turn.display.data1 = SDL_ORIENTATION_LANDSCAPE;
+                break;
+            case 180:
+                turn.display.data1 = SDL_ORIENTATION_PORTRAIT_FLIPPED;
+                break;
+            case 270:
+                turn.display.data1 = SDL_ORIENTATION_LANDSCAPE_FLIPPED;
+                break;
+            default:
+                turn.display.data1 = SDL_ORIENTATION_PORTRAIT;
+                break;
+        }
+        SDL_PushEvent(&turn);
+    }
+    SDL_Event reading{};
+    reading.type = SDL_SENSORUPDATE;
+    reading.sensor.which = engine::browser::kMotionSensor;
+    reading.sensor.data[0] = x;
+    reading.sensor.data[1] = y;
+    reading.sensor.data[2] = z;
+    SDL_PushEvent(&reading);
+}
+
 namespace engine::browser {
 
 void RunEachFrame(std::function<bool()> frame) {

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <SDL.h>
+
 namespace engine {
 class Engine;
 }
@@ -26,6 +28,12 @@ inline constexpr bool kInBrowser = true;
 #else
 inline constexpr bool kInBrowser = false;
 #endif
+
+// The page's device motion (web/pre.js) arrives as SDL sensor readings from this sensor, and
+// the screen's turns as SDL display orientation events; the windowed runner takes the sensor up
+// as the accelerometer at its first reading. Browsers without device motion (desktops) send
+// none, and the tilt follows the mouse as it does on a desktop.
+inline constexpr SDL_SensorID kMotionSensor = 0x7e57;
 
 // Calls `frame` once per animation frame of the page, until it returns false, and returns to
 // the browser at once: the browser's event loop must run between frames. The caller's locals

@@ -98,7 +98,13 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
 
 void WindowedRunner::PollEvents() {
     window_.PollEvents([this](const SDL_Event& event) {
-        if (input_) input_->HandleEvent(event);
+        if (!input_) return;
+        if (event.type == SDL_SENSORUPDATE && event.sensor.which == browser::kMotionSensor &&
+            !input_->HasAccelerometer()) {
+            Log::Info("input: the browser gives the device's motion; tilt follows it");
+            input_->UseAccelerometer(browser::kMotionSensor);
+        }
+        input_->HandleEvent(event);
     });
     const glm::ivec2 size = window_.Size();
     if (input_) {
