@@ -164,6 +164,7 @@ async function main() {
     await test('a finger accepts the privacy notice and the menu answers taps', async () => {
       await game.waitFor('active:@PrivacyCanvas/PrivacyPanel', 'true');
       await game.screenshot('consent');
+      timings.syncsBeforeConsent = await page.evaluate(() => Module.hsSyncs || 0);
       await game.tap('PrivacyCanvas/PrivacyPanel/AcceptButton');
       await game.waitFor('pref:string:Privacy', 'true');
       await game.waitFor('active:@MenuCanvas/MainPanel', 'true');
@@ -177,7 +178,8 @@ async function main() {
 
     await test('the prefs outlive a reload', async () => {
       // The store saves about two seconds after a change; the page then copies it to IndexedDB.
-      await page.waitForFunction('Module.hsSyncs > 0', { timeout: 15000 });
+      await page.waitForFunction((n) => Module.hsSyncs > n, { timeout: 15000 },
+                                 timings.syncsBeforeConsent);
       await page.reload({ waitUntil: 'load' });
       await page.waitForFunction('typeof Module !== "undefined" && Module.hsFrames > 0',
                                  { timeout: kFirstFrameTimeoutMs });
@@ -211,6 +213,12 @@ async function main() {
       const moved = await page.evaluate(() =>
         FS.readdir('/home/web_user/.local/share/hordesmash').filter((f) => f.includes('damaged')));
       check(moved.length === 1, `the damaged file was not moved aside (${moved})`);
+      // What the store made of it is in the browser's storage too: the next run finds it sound.
+      await page.waitForFunction('Module.hsSyncs > 0', { timeout: 15000 });
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction('typeof Module !== "undefined" && Module.hsFrames > 0',
+                                 { timeout: kFirstFrameTimeoutMs });
+      check(await game.query('logcount:is damaged') === '0', 'the next run found it damaged again');
     });
 
     await test('GAS held with a finger drives the car', async () => {
@@ -221,12 +229,16 @@ async function main() {
       await sleep(1000);
       const before = position(await game.query('position:PlayerHealth'));
       const gas = await game.pointOf('Canvas/UiInGame/MobileControls/Pedals/Gas');
+      // Held until the car has gone some way, or for 15 s: a busy machine runs fewer frames.
       await game.touch('touchStart', [gas]);
-      await sleep(2500);
+      let moved = 0;
+      for (const end = Date.now() + 15000; moved <= 2 && Date.now() < end;) {
+        await sleep(250);
+        const now = position(await game.query('position:PlayerHealth'));
+        moved = Math.hypot(now[0] - before[0], now[2] - before[2]);
+      }
       await game.screenshot('level');
       await game.touch('touchEnd', []);
-      const after = position(await game.query('position:PlayerHealth'));
-      const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
       timings.metresDriven = moved.toFixed(1);
       check(moved > 2, `the car moved ${moved.toFixed(2)} m with the pedal held`);
     });
@@ -272,7 +284,7 @@ async function main() {
   }
   console.log(`first drawn frame: ${timings.firstFrameMs} ms from the request ` +
               `(${Math.round(timings.firstFramePageMs)} ms after the page began); ` +
-              `pixel ratio ${timings.ratio}`);
+              `pixel ratio ${timings.ratio}; the car drove ${timings.metresDriven} m`);
   console.log(`${results.length - failures} of ${results.length} passed`);
   process.exit(failures ? 1 : 0);
 }

@@ -53,7 +53,12 @@ Engine::Engine(EngineSettings settings)
     input_ = std::make_unique<Input>();
     input_->SetBackend(scripted_.get());
     prefs_ = std::make_unique<PrefStore>(dataFolder_ / "prefs.db");
-    if (browser::kInBrowser) prefs_->SetSavedHandler(browser::SyncStorage);
+    if (browser::kInBrowser) {
+        prefs_->SetSavedHandler(browser::SyncStorage);
+        // What opening made of the folder goes back too: a damaged file moved aside and the
+        // fresh one begun, which no save may follow for a while.
+        browser::SyncStorage();
+    }
     app_ = std::make_unique<App>();
     if (settings_.headless) app_->SetUrlOpener(std::make_unique<RecordingUrlOpener>());
     if (settings_.network) app_->SetReachabilityOverride(settings_.network);
