@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: play test test-long test-sanitize test-tsan bench fuzz fuzz-ci soak soak-ci deps build \
-	build-sanitize build-tsan build-fuzz format clean
+	build-sanitize build-tsan build-fuzz format clean web web-serve test-web
 
 deps:
 	scripts/install-deps
@@ -73,6 +73,19 @@ soak: build
 # undefined-behaviour sanitizers; the game-time limit only keeps it from ending first.
 soak-ci: build-sanitize
 	build/sanitize/tools/soak/hs_soak --minutes 600 --wall-seconds 60 --warm-up-minutes 4
+
+# The browser build (web/): the libraries built once into a cached WebAssembly prefix
+# (scripts/web-deps), then the game into build/web/. `make web-serve` serves it on 127.0.0.1;
+# `make test-web` drives it in headless Chromium at a phone's size, with touch (tests/web/).
+WEB_PORT ?= 8080
+web:
+	scripts/web-build
+
+web-serve: web
+	python3 web/serve.py --port $(WEB_PORT) build/web
+
+test-web: web
+	tests/web/run
 
 format:
 	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -17,6 +17,7 @@
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/runtime/browser.h"
 #include "engine/runtime/command_line.h"
 #include "engine/runtime/services_all.h"
 #include "engine/runtime/windowed_runner.h"
@@ -44,8 +45,9 @@ std::filesystem::path FindAssets(const std::string& flag) {
 }
 
 // Whether a window could be shown here: a display to show it on, or a video driver the player
-// chose (SDL_VIDEODRIVER, a console's kmsdrm).
+// chose (SDL_VIDEODRIVER, a console's kmsdrm). A web page always has its canvas.
 bool HasDisplay() {
+    if (engine::browser::kInBrowser) return true;  // the page's canvas
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* value = std::getenv(variable);
         if (value && *value) return true;

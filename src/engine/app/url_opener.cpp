@@ -1,5 +1,6 @@
 #include "engine/app/url_opener.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -56,6 +57,13 @@ bool SystemUrlOpener::Open(const std::string& url) {
     char* argv[] = {program_.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv, environ);
+    if (error == ENOSYS) {
+        // No programs to start here (the browser build): the page opens the link itself, in a
+        // new tab.
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        Log::Error(fmt::format("url: cannot open \"{}\": {}", url, SDL_GetError()));
+        return false;
+    }
     if (error != 0) {
         Log::Error(fmt::format("url: cannot start {} to open \"{}\" ({}); is xdg-utils installed?",
                                program_, url, std::generic_category().message(error)));

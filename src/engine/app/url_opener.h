@@ -24,7 +24,8 @@ public:
 // Starts `program URL` (xdg-open unless told otherwise) as a child process, with the URL as a
 // single argument and no shell in between, so nothing in a URL can be run as a command. Open
 // returns once the program started; it does not wait for the browser. A program that cannot be
-// started, or that exits with an error, is logged.
+// started, or that exits with an error, is logged. Where no program can be started at all (the
+// browser build), the link is handed to SDL, which opens it in a new tab of the page's browser.
 class SystemUrlOpener : public UrlOpener {
 public:
     // `program` is looked up on PATH unless it contains a '/'.

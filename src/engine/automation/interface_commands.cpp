@@ -2,8 +2,13 @@
 // test as a finger, so that whatever covers it (a dialog, an ad on the overlay) takes the press
 // and the line fails, naming it:
 //   click OBJECT_PATH | toggle OBJECT_PATH on|off | drag OBJECT_PATH begin|end
+// and where such a press lands, for drivers that press with real fingers (the browser build's
+// tests):
+//   presspoint:@PATH   "X Y", in the screen's pixels from its top left; "missing" for an object
+//                      that is not there or not active, "offscreen" for one under no canvas
 
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -11,6 +16,7 @@
 #include "engine/automation/automation_table.h"
 #include "engine/automation/script_context.h"
 #include "engine/automation/script_lookup.h"
+#include "engine/render/screen.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui_render/interface.h"
@@ -86,9 +92,42 @@ std::unique_ptr<ScriptCommand> ParseDrag(Arguments& args) {
     return std::make_unique<PressCommand>(Interface::PressKind::Drag, std::move(path), begin);
 }
 
+class PressPointExpression : public Expression {
+public:
+    explicit PressPointExpression(std::string path) : path_(std::move(path)) {}
+
+    bool Validate(ScriptContext& context, std::string& error) const override {
+        return context.Require<Interface, Screen>("presspoint", "interface to press", error);
+    }
+
+    std::optional<std::string> Evaluate(ScriptContext& context, std::string&) const override {
+        SceneObject* object = context.GetWorld().FindByPath(path_, /*includeInactive=*/false);
+        if (!object) return std::string("missing");
+        const auto point = context.Find<Interface>()->PressPoint(*object);
+        if (!point) return std::string("offscreen");
+        // The interface counts from the bottom up, as the pointer does; a finger, from the top.
+        const float height = static_cast<float>(context.Find<Screen>()->Size().y);
+        return fmt::format("{:.1f} {:.1f}", point->x, height - point->y);
+    }
+
+    std::string Describe() const override { return "presspoint @" + Quoted(path_); }
+
+private:
+    std::string path_;
+};
+
+std::unique_ptr<Expression> ParsePressPoint(std::string_view rest, std::string& why) {
+    if (rest.size() < 2 || rest[0] != '@') {
+        why = "expected presspoint:@PATH";
+        return nullptr;
+    }
+    return std::make_unique<PressPointExpression>(std::string(rest.substr(1)));
+}
+
 }  // namespace
 
 HS_REGISTER_AUTOMATION(Interface) {
+    table.Add(ExpressionDefinition{"presspoint", true, "presspoint:@PATH", &ParsePressPoint});
     table.Add(CommandDefinition{"click", "click OBJECT_PATH", &ParseClick});
     table.Add(CommandDefinition{"toggle", "toggle OBJECT_PATH on|off", &ParseToggle});
     table.Add(CommandDefinition{"drag", "drag OBJECT_PATH begin|end", &ParseDrag});

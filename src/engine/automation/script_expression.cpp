@@ -2,7 +2,11 @@
 
 #include "engine/automation/arguments.h"
 #include "engine/automation/automation_table.h"
+#include "engine/automation/script_context.h"
 #include "engine/automation/tokenizer.h"
+
+#include <sstream>
+#include <vector>
 
 namespace engine::automation {
 
@@ -28,6 +32,21 @@ std::unique_ptr<Expression> ParseExpression(const Token& token, Arguments& args)
     }
     expression->text = token.text;
     return expression;
+}
+
+std::optional<std::string> EvaluateNow(ScriptHost& host, const std::string& text,
+                                       std::string& error) {
+    const std::vector<Token> tokens = {{text, 1}};
+    Arguments args(tokens, 0, static_cast<int>(text.size()) + 1, "");
+    const auto expression = ParseExpression(tokens[0], args);
+    if (!expression) {
+        error = args.GetProblem().message;
+        return std::nullopt;
+    }
+    std::ostringstream out;
+    ScriptContext context(host, out);
+    if (!expression->Validate(context, error)) return std::nullopt;
+    return expression->Evaluate(context, error);
 }
 
 }  // namespace engine::automation

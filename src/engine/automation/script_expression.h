@@ -15,6 +15,7 @@
 namespace engine::automation {
 
 class ScriptContext;
+class ScriptHost;
 struct Token;
 class Arguments;
 
@@ -54,5 +55,11 @@ struct ExpressionDefinition {
 // The expression that `token` writes, by the table's definitions; null with the problem
 // recorded in `args` (at the token's column).
 std::unique_ptr<Expression> ParseExpression(const Token& token, Arguments& args);
+
+// One expression, written as a script writes it (unquoted), read now from `host`'s world: for
+// drivers outside scripts (the browser build's page). nullopt with `error` when it is malformed
+// or cannot be read.
+std::optional<std::string> EvaluateNow(ScriptHost& host, const std::string& text,
+                                       std::string& error);
 
 }  // namespace engine::automation

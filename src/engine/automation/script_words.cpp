@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/automation/tokenizer.h"
+#include "engine/core/std_compat.h"
 
 namespace engine::automation {
 namespace {
@@ -39,7 +40,7 @@ template <typename T>
 NumberResult ParseReal(std::string_view text, T& out) {
     const char* first = text.data();
     const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, out, std::chars_format::general);
+    auto [ptr, ec] = compat::from_chars(first, last, out, std::chars_format::general);
     if (ec == std::errc::result_out_of_range && ptr == last) return NumberResult::OutOfRange;
     if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(out)) {
         return NumberResult::Malformed;
@@ -52,7 +53,7 @@ NumberResult ParseReal(std::string_view text, T& out) {
 NumberResult ParseInt(std::string_view text, int& out) {
     const char* first = text.data();
     const char* last = first + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, out);
+    auto [ptr, ec] = compat::from_chars(first, last, out);
     if (ec == std::errc::result_out_of_range && ptr == last) return NumberResult::OutOfRange;
     if (text.empty() || ec != std::errc() || ptr != last) return NumberResult::Malformed;
     return NumberResult::Ok;

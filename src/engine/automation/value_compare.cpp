@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/std_compat.h"
+
 namespace engine::automation {
 
 const char* ToString(CompareOp op) {
@@ -40,7 +42,7 @@ std::vector<double> Numbers(std::string_view text) {
         std::string_view part = text.substr(pos, end - pos);
         if (!part.empty() && part.front() == '+') part.remove_prefix(1);
         double v = 0;
-        auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+        auto [ptr, ec] = compat::from_chars(part.data(), part.data() + part.size(), v);
         if (part.empty() || ec != std::errc() || ptr != part.data() + part.size() ||
             !std::isfinite(v)) {
             return {};

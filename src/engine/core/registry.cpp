@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/std_compat.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -191,7 +192,7 @@ bool ParseInt32(std::string_view text, std::int32_t& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     const char* end = text.data() + text.size();
     std::int32_t value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = compat::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return false;
     out = value;
     return true;
@@ -201,7 +202,7 @@ bool ParseFloat(std::string_view text, float& out) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     const char* end = text.data() + text.size();
     float value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    auto [ptr, ec] = compat::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return false;
     out = value;
     return true;

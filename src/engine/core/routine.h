@@ -16,11 +16,11 @@
 // A routine ends when its body returns, when it is stopped, or when its component's object is
 // deactivated or destroyed: its coroutine frame is then destroyed, so its locals go with it.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+#include "engine/core/std_compat.h"  // <coroutine>
 
 #include "engine/core/object_id.h"
 

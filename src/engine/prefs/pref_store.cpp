@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -28,6 +27,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/std_compat.h"
 
 namespace engine {
 namespace {
@@ -203,6 +203,7 @@ struct PrefStore::Impl {
     bool baseKnown = true;
     // The file the open connection checked (device and inode), empty when none.
     std::optional<std::pair<dev_t, ino_t>> checkedFile;
+    std::function<void()> savedHandler;
 
     bool Unsaved() const { return clearAll || !dirty.empty(); }
 
@@ -223,7 +224,7 @@ struct PrefStore::Impl {
             values.emplace(std::string(key), Value(std::in_place_type<T>, value));
         } else if (T* held = std::get_if<T>(&it->second)) {
             if constexpr (std::is_same_v<T, float>) {
-                if (std::bit_cast<uint32_t>(*held) == std::bit_cast<uint32_t>(value)) return;
+                if (compat::bit_cast<uint32_t>(*held) == compat::bit_cast<uint32_t>(value)) return;
             } else {
                 if (*held == value) return;
             }
@@ -387,7 +388,7 @@ struct PrefStore::Impl {
                 into.insert_or_assign(std::move(key), Value(static_cast<int32_t>(number)));
             } else if (kind == kStoredFloat && type == SQLITE_INTEGER && number >= 0 &&
                        number <= std::numeric_limits<uint32_t>::max()) {
-                const float f = std::bit_cast<float>(static_cast<uint32_t>(number));
+                const float f = compat::bit_cast<float>(static_cast<uint32_t>(number));
                 into.insert_or_assign(std::move(key), Value(f));
             } else if (kind == kStoredString && type == SQLITE_TEXT) {
                 const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
@@ -539,7 +540,7 @@ struct PrefStore::Impl {
             if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert, 3, *i);
         } else if (const auto* f = std::get_if<float>(value)) {
             rc = sqlite3_bind_int(upsert, 2, kStoredFloat);
-            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert, 3, std::bit_cast<uint32_t>(*f));
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert, 3, compat::bit_cast<uint32_t>(*f));
         } else {
             const auto& s = std::get<std::string>(*value);
             rc = sqlite3_bind_int(upsert, 2, kStoredString);
@@ -745,6 +746,7 @@ struct PrefStore::Impl {
         dirty.clear();
         clearAll = false;
         pendingSince.reset();
+        if (savedHandler) savedHandler();
         return true;
     }
 };
@@ -836,6 +838,10 @@ void PrefStore::OnBackground() {
     impl->Save();
 }
 
+void PrefStore::SetSavedHandler(std::function<void()> handler) {
+    impl->savedHandler = std::move(handler);
+}
+
 bool PrefStore::HasUnsavedChanges() const {
     return impl->Unsaved();
 }
@@ -857,8 +863,8 @@ void PrefStore::ForEach(const std::function<void(std::string_view key, Kind kind
         } else {
             const auto result =
                 std::holds_alternative<int32_t>(value)
-                    ? std::to_chars(buffer, std::end(buffer), std::get<int32_t>(value))
-                    : std::to_chars(buffer, std::end(buffer), std::get<float>(value));
+                    ? compat::to_chars(buffer, std::end(buffer), std::get<int32_t>(value))
+                    : compat::to_chars(buffer, std::end(buffer), std::get<float>(value));
             text = std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
         }
         visit(entry->first, KindOfValue(value), text);

@@ -114,6 +114,10 @@ public:
     void OnBackground();
     // True when some change has not reached the disk yet.
     bool HasUnsavedChanges() const;
+    // Called after each save that wrote changes into the file (not after one with nothing to
+    // write, nor after a failed one): the browser build copies the file to the page's
+    // persistent storage there.
+    void SetSavedHandler(std::function<void()> handler);
 
     // Visits every key in key order (bytewise) with its kind and its value as text: ints in
     // decimal, floats in the shortest text that reads back to the same float ("0.1", "-0",

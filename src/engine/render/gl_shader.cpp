@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-#if defined(__ANDROID__)
+#if defined(HS_GLES)
 constexpr const char* kHeader = "#version 300 es\nprecision highp float;\n";
 #else
 constexpr const char* kHeader = "#version 330 core\n";

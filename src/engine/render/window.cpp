@@ -12,14 +12,14 @@
 namespace engine {
 namespace {
 
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
+#if defined(HS_GLES)
 constexpr bool kDesktop = false;
 #else
 constexpr bool kDesktop = true;
 #endif
 
 void SetContextAttributes() {
-#if defined(__ANDROID__) || defined(__IPHONEOS__)
+#if defined(HS_GLES)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -40,8 +40,11 @@ std::size_t ResidentBytes() {
 }
 
 std::size_t HeapBytes() {
-#ifdef HS_CENSUS_ASAN
+#if defined(HS_CENSUS_ASAN)
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+    const struct mallinfo info = ::mallinfo();  // the browser build's libc has no mallinfo2
+    return info.uordblks + info.hblkhd;
 #else
     const struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;

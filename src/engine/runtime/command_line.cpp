@@ -10,6 +10,7 @@
 #include "engine/app/network_reachability.h"
 #include "engine/automation/automation_table.h"
 #include "engine/core/services.h"
+#include "engine/core/std_compat.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -41,8 +42,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
     if (x == std::string_view::npos) return false;
     int w = 0, h = 0;
     const char* end = text.data() + text.size();
-    auto [pw, ew] = std::from_chars(text.data(), text.data() + x, w);
-    auto [ph, eh] = std::from_chars(text.data() + x + 1, end, h);
+    auto [pw, ew] = compat::from_chars(text.data(), text.data() + x, w);
+    auto [ph, eh] = compat::from_chars(text.data() + x + 1, end, h);
     if (ew != std::errc() || pw != text.data() + x || eh != std::errc() || ph != end) return false;
     if (w < kSmallestSide || h < kSmallestSide || w > kLargestSide || h > kLargestSide) {
         return false;
@@ -130,7 +131,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--frames") {
             if (!value(v)) return false;
             int n = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+            auto [p, ec] = compat::from_chars(v.data(), v.data() + v.size(), n);
             if (ec != std::errc() || p != v.data() + v.size() || n < 0) {
                 error = fmt::format("--frames needs a whole number >= 0, got \"{}\"", v);
                 return false;
@@ -146,7 +147,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         } else if (a == "--dt") {
             if (!value(v)) return false;
             double s = 0;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+            auto [p, ec] = compat::from_chars(v.data(), v.data() + v.size(), s);
             if (ec != std::errc() || p != v.data() + v.size() || !(s > 0.0) || s > 1.0) {
                 error = fmt::format("--dt needs seconds above 0 and at most 1, got \"{}\"", v);
                 return false;

@@ -16,6 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/screen.h"
+#include "engine/runtime/browser.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/layout_group.h"
@@ -52,6 +53,12 @@ Engine::Engine(EngineSettings settings)
     input_ = std::make_unique<Input>();
     input_->SetBackend(scripted_.get());
     prefs_ = std::make_unique<PrefStore>(dataFolder_ / "prefs.db");
+    if (browser::kInBrowser) {
+        prefs_->SetSavedHandler(browser::SyncStorage);
+        // What opening made of the folder goes back too: a damaged file moved aside and the
+        // fresh one begun, which no save may follow for a while.
+        browser::SyncStorage();
+    }
     app_ = std::make_unique<App>();
     if (settings_.headless) app_->SetUrlOpener(std::make_unique<RecordingUrlOpener>());
     if (settings_.network) app_->SetReachabilityOverride(settings_.network);

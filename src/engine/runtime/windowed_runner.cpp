@@ -19,6 +19,7 @@
 #include "engine/render/gl_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/screenshot.h"
+#include "engine/runtime/browser.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene/asset_store.h"
 #include "engine/ui_render/interface.h"
@@ -97,7 +98,13 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
 
 void WindowedRunner::PollEvents() {
     window_.PollEvents([this](const SDL_Event& event) {
-        if (input_) input_->HandleEvent(event);
+        if (!input_) return;
+        if (event.type == SDL_SENSORUPDATE && event.sensor.which == browser::kMotionSensor &&
+            !input_->HasAccelerometer()) {
+            Log::Info("input: the browser gives the device's motion; tilt follows it");
+            input_->UseAccelerometer(browser::kMotionSensor);
+        }
+        input_->HandleEvent(event);
     });
     const glm::ivec2 size = window_.Size();
     if (input_) {
@@ -147,14 +154,32 @@ double WindowedRunner::FrameInterval() const {
 void WindowedRunner::Run(std::optional<int> frames) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (int i = 0; !frames || i < *frames; ++i) {
-        if (window_.QuitRequested() || engine_.GetApp().QuitRequested()) break;
+    int ran = 0;
+    // One frame of real time; false once the player has quit (or the frames have run).
+    auto step = [this, frames, &last, &ran] {
+        if ((frames && ran >= *frames) || window_.QuitRequested() ||
+            engine_.GetApp().QuitRequested()) {
+            return false;
+        }
+        ++ran;
         const auto now = Clock::now();
         frameSeconds_ = std::chrono::duration<double>(now - last).count();
         last = now;
         engine_.Step(std::clamp(frameSeconds_, 0.0, kLongestFrame));
-        const auto due = now + std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::duration<double>(FrameInterval()));
+        return true;
+    };
+    if constexpr (browser::kInBrowser) {
+        // The page paces the frames (and slows them down while it is hidden); this returns to
+        // the browser and never comes back, so what the step refers to stays put.
+        browser::ExposeToPage(engine_);
+        browser::RunEachFrame(step);
+        return;
+    }
+    for (;;) {
+        const auto start = Clock::now();
+        if (!step()) break;
+        const auto due = start + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(FrameInterval()));
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
 }

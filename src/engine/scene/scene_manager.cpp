@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/core/std_compat.h"
 #include "engine/core/world.h"
 #include "engine/scene/asset_store.h"
 #include "engine/scene/instantiate.h"
@@ -40,9 +41,10 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string 
     auto load = std::make_shared<AsyncSceneLoad>();
     load->sceneName_ = std::move(name);
     load->buildIndex_ = buildIndex;
-    if (async) {
+    if (async && kHasThreads) {
         // The worker only reads files and the registry; nothing of the world is touched off the
-        // main thread.
+        // main thread. Without threads the file is read here and now; the load still parks at
+        // 0.9 and waits for its activation like any other.
         AsyncSceneLoad* raw = load.get();
         load->worker_ = std::thread([raw, &assets = assets_, buildIndex] {
             raw->workerProgress_ = 0.1f;

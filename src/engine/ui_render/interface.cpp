@@ -99,6 +99,14 @@ bool Interface::OverlayHolds() {
     return Canvas::OverlayHolds(world_);
 }
 
+std::optional<Vector2> Interface::PressPoint(SceneObject& object) {
+    const UiLayout::Element* element = Layout().Find(object);
+    if (!element) return std::nullopt;
+    const UiRect visible = element->screen.Intersect(element->clip);
+    if (visible.Width() <= 0.0f || visible.Height() <= 0.0f) return std::nullopt;
+    return visible.Center();
+}
+
 bool Interface::Press(SceneObject& object, PressKind kind, std::string& error) {
     Component* wanted = nullptr;
     const char* wantedType = "";

@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ public:
     // False with `error` when the object is not on the screen, or when something else takes the
     // press there; `error` then names what it hit and the canvas it is on.
     bool Press(SceneObject& object, PressKind kind, std::string& error);
+    // Where Press presses: the centre of the visible part of `object`'s element, in the
+    // interface's pixels (from the bottom left); nullopt when it is under no active canvas or has
+    // no visible area.
+    std::optional<Vector2> PressPoint(SceneObject& object);
 
     // A control that takes fingers of its own (MobileControls). Not owned: it removes itself
     // before it goes (a control may remove itself, or another, while it is called).

@@ -1,6 +1,7 @@
 // The script runner on the test scenes: every expression reads what it names, commands act on
 // the world, and lines that name what does not exist are refused before anything runs.
 
+#include <cstdio>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -10,9 +11,13 @@
 #include "common/probe.h"
 #include "common/script_run.h"
 #include "engine/audio/audio_source.h"
+#include "engine/automation/script_expression.h"
 #include "engine/automation/script_runner.h"
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/screen.h"
+#include "engine/ui_render/hit_tester.h"
+#include "engine/ui_render/interface.h"
 
 namespace test {
 namespace {
@@ -23,6 +28,10 @@ namespace automation = engine::automation;
 class ScriptRunnerTest : public EngineTest {
 protected:
     int Run(const std::string& text) { return test::RunScript(*engine, text, output); }
+    std::string Query(const std::string& expression) {
+        std::string error;
+        return automation::EvaluateNow(*engine, expression, error).value_or("(" + error + ")");
+    }
     std::ostringstream output;
 };
 
@@ -133,6 +142,31 @@ TEST_F(ScriptRunnerTest, PressesLandWhereAFingerWouldAndAnOverlayTakesThem) {
     // Gone again: the button answers as before.
     Object("Modal")->SetActive(false);
     EXPECT_EQ(Run("click Canvas/Play\n"), 0) << output.str();
+}
+
+// presspoint names the point a press of the element lands on, from the screen's top left as a
+// finger's is: the interface's hit test there reaches the element itself, and an element that
+// is not shown has none.
+TEST_F(ScriptRunnerTest, PressPointIsWhereAFingerReachesTheElement) {
+    ASSERT_EQ(Run("load Menu\n"
+                  "expect presspoint:@Nope == missing\n"
+                  "expect presspoint:@Modal/Dimmer/Close == missing\n"
+                  "expect presspoint:@Recorder == offscreen\n"),
+              0)
+        << output.str();
+    for (const char* path : {"Canvas/Play", "Canvas/Idle"}) {
+        SCOPED_TRACE(path);
+        const std::string text = Query(std::string("presspoint:@") + path);
+        engine::Vector2 point{};
+        ASSERT_EQ(std::sscanf(text.c_str(), "%f %f", &point.x, &point.y), 2) << text;
+        // Counted from the top, as a finger's is; the interface counts from the bottom.
+        point.y = static_cast<float>(engine->Screen().Size().y) - point.y;
+        engine::SceneObject* object = Object(path);
+        const engine::UiHit hit = engine::HitTester::Test(engine->Interface().Layout(), point);
+        ASSERT_NE(hit.element, nullptr);
+        EXPECT_EQ(hit.element->object, object);
+    }
+    EXPECT_THAT(Query("nope:x"), HasSubstr("unknown expression"));
 }
 
 TEST_F(ScriptRunnerTest, NamesThatDoNotExistAreRefusedBeforeAnythingRuns) {
