@@ -48,6 +48,12 @@ target_include_directories(hs_stb SYSTEM PUBLIC "${HS_WEB_INCLUDE}/stb")
 target_compile_options(hs_stb PRIVATE -w)  # the library's code, not ours
 add_library(PkgConfig::STB ALIAS hs_stb)
 
+# The same for tinygltf's loader (the models): a shared library on the desktop, compiled in here.
+add_library(hs_tinygltf STATIC "${PROJECT_SOURCE_DIR}/web/tinygltf_implementation.cpp")
+target_link_libraries(hs_tinygltf PUBLIC hs_stb nlohmann_json::nlohmann_json)
+target_compile_options(hs_tinygltf PRIVATE -w -fexceptions)
+add_library(TinyGLTF::TinyGLTF ALIAS hs_tinygltf)
+
 # Routines use symmetric transfer between coroutines, which wasm does as tail calls; libc++ 13
 # offers the coroutine types only as <experimental/coroutine> (engine/core/std_compat.h).
 add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
