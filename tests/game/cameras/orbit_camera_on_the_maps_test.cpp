@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "engine/input/scripted_input.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/services_all.h"
 #include "game/cameras/arpg_follow_camera_controller.h"
@@ -51,6 +52,35 @@ TEST_F(OrbitCameraOnTheMapsTest, AnObstacleSeenThroughAndThenPassedGetsItsOwnCol
         EXPECT_FLOAT_EQ(back.a, own.a);
         EXPECT_NE(own, engine::Color(1.0f)) << "the obstacle is coloured, not white";
     }
+}
+
+TEST_F(OrbitCameraOnTheMapsTest, TwoFingersPinchingApartZoomInAndTogetherZoomOut) {
+    ASSERT_TRUE(engine->Scenes().LoadNow("Level Dry"));
+    Frames(2);
+    auto* orbit = World().FindComponent<game::ARPGFollowCameraController>();
+    ASSERT_NE(orbit, nullptr);
+    const float start = orbit->startingDistance;
+    // Two fingers in the sky above the car, where no control takes them, moving apart then
+    // together, a few pixels a frame.
+    const auto pinch = [&](float from, float to) {
+        engine->Scripted().TouchBegin(1, {960.0f - from, 800.0f});
+        engine->Scripted().TouchBegin(2, {960.0f + from, 800.0f});
+        Frames(1);
+        for (int i = 1; i <= 20; ++i) {
+            const float half = from + (to - from) * static_cast<float>(i) / 20.0f;
+            engine->Scripted().TouchMove(1, {960.0f - half, 800.0f});
+            engine->Scripted().TouchMove(2, {960.0f + half, 800.0f});
+            Frames(1);
+        }
+        engine->Scripted().TouchEnd(1, {960.0f - to, 800.0f});
+        engine->Scripted().TouchEnd(2, {960.0f + to, 800.0f});
+        Frames(2);
+    };
+    pinch(100.0f, 300.0f);
+    const float nearer = orbit->startingDistance;
+    EXPECT_LT(nearer, start);
+    pinch(300.0f, 100.0f);
+    EXPECT_GT(orbit->startingDistance, nearer);
 }
 
 }  // namespace
