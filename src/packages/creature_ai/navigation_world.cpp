@@ -6,9 +6,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "packages/creature_ai/prepared_navigation.h"
 
 namespace creature_ai {
 
@@ -68,25 +70,36 @@ void NavigationWorld::CollectStaticBoxes(const engine::World& world, int sceneId
     }
 }
 
+NavMeshSettings NavigationWorld::Settings() const {
+    return {.agentRadius = agentRadius,
+            .agentHeight = agentHeight,
+            .maxClimb = maxClimb,
+            .maxSlopeDegrees = maxSlope,
+            .cellSize = cellSize};
+}
+
 bool NavigationWorld::EnsureBuilt() {
     if (buildTried_) return HasNavMesh();
     buildTried_ = true;
     NavGeometry geometry;
     CollectStaticBoxes(GetObject().GetWorld(), GetObject().SceneId(), geometry);
-    const NavMeshSettings settings{.agentRadius = agentRadius,
-                                   .agentHeight = agentHeight,
-                                   .maxClimb = maxClimb,
-                                   .maxSlopeDegrees = maxSlope,
-                                   .cellSize = cellSize};
-    if (!mesh_.Build(geometry, settings)) {
+    const NavMeshSettings settings = Settings();
+    PreparedNavigation* preparations = WorldServices().Find<PreparedNavigation>();
+    std::unique_ptr<NavMesh> ready =
+        preparations ? preparations->Take(GetObject().SceneId(), settings, geometry) : nullptr;
+    if (ready) {
+        mesh_ = std::move(ready);
+        prepared_ = true;
+    } else if (!mesh_->Build(geometry, settings)) {
         engine::Log::Warning(
             "navigation: no navmesh for this scene; creatures walk straight at the player");
         return false;
     }
-    if (!crowd_.Init(mesh_, maxAgents, agentRadius)) return false;
+    if (!crowd_.Init(*mesh_, maxAgents, agentRadius)) return false;
     followers_.assign(static_cast<std::size_t>(maxAgents), {});
-    engine::Log::Info(fmt::format("navigation: navmesh of {} polygons from {} static boxes",
-                                  mesh_.PolygonCount(), geometry.TriangleCount() / 12));
+    engine::Log::Info(fmt::format("navigation: navmesh of {} polygons from {} static boxes{}",
+                                  mesh_->PolygonCount(), geometry.TriangleCount() / 12,
+                                  prepared_ ? ", built while the scene loaded" : ""));
     return true;
 }
 

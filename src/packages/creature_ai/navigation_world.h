@@ -4,10 +4,13 @@
 // it, on an object "NavigationWorld" of that scene, so that it goes when the scene is unloaded and
 // the next scene builds its own. A scene may also carry one, to set the fields below.
 //
-// The navmesh is built the first time it is needed, from the scene's static colliders: every
-// enabled, non-trigger BoxCollider of an active object that neither it nor a parent gives a
-// Rigidbody, as the box it is in the world (moved, turned and scaled). Tops are floors, sides are
-// walls. With no floor wide enough for an agent there is no navmesh, and HasNavMesh says so.
+// The navmesh is made from the scene's static colliders: every enabled, non-trigger BoxCollider
+// of an active object that neither it nor a parent gives a Rigidbody, as the box it is in the
+// world (moved, turned and scaled). Tops are floors, sides are walls. A scene that was loaded
+// has it built already, while it loaded (PreparedNavigation); the first time it is needed the
+// navigation world takes that one, unless the scenery has changed since, and builds it then
+// only in that case or in a scene made by code. With no floor wide enough for an agent there is
+// no navmesh, and HasNavMesh says so.
 //
 // Each frame the crowd moves every agent and puts each agent's object at its agent's position.
 //
@@ -15,6 +18,7 @@
 //   int agent = navigation.AddAgent(object, {.maxSpeed = speed});   // -1: no mesh or full
 //   navigation.GetCrowd().SetTarget(agent, player.transform.Position());
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -44,8 +48,12 @@ public:
 
     // Builds the navmesh and the crowd if that was not tried yet; true when both exist.
     bool EnsureBuilt();
-    bool HasNavMesh() const { return mesh_.IsValid() && crowd_.IsValid(); }
-    const NavMesh& Mesh() const { return mesh_; }
+    bool HasNavMesh() const { return mesh_->IsValid() && crowd_.IsValid(); }
+    const NavMesh& Mesh() const { return *mesh_; }
+    // Whether the navmesh in use was built while the scene loaded.
+    bool UsesPreparedMesh() const { return prepared_; }
+    // The build settings that the fields give.
+    NavMeshSettings Settings() const;
     Crowd& GetCrowd() { return crowd_; }
 
     // Puts `object` into the crowd at the navmesh point nearest to it (and moves it there);
@@ -61,9 +69,10 @@ public:
     void OnDestroy() override;
 
 private:
-    NavMesh mesh_;
+    std::unique_ptr<NavMesh> mesh_ = std::make_unique<NavMesh>();
     Crowd crowd_;
     bool buildTried_ = false;
+    bool prepared_ = false;
     std::vector<engine::Ref<engine::SceneObject>> followers_;  // by agent
 };
 
