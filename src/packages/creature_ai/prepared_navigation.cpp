@@ -55,7 +55,14 @@ std::shared_ptr<PreparedNavMesh> Build(const NavGeometry& geometry,
     prepared->settings = settings;
     prepared->vertices = geometry.Vertices();
     prepared->mesh = std::make_unique<NavMesh>();
-    if (!prepared->mesh->Build(geometry, settings)) prepared->mesh.reset();
+    if (!prepared->mesh->Build(geometry, settings)) {
+        prepared->mesh.reset();
+        return prepared;
+    }
+    engine::Vector3 low, high;
+    geometry.Bounds(low, high);
+    prepared->grid = std::make_unique<WalkableGrid>();
+    prepared->grid->Build(*prepared->mesh, low, high);
     return prepared;
 }
 
@@ -92,8 +99,9 @@ void PreparedNavigation::Put(int sceneId,
     prepared_ = std::move(prepared);
 }
 
-std::unique_ptr<NavMesh> PreparedNavigation::Take(int sceneId, const NavMeshSettings& settings,
-                                                  const NavGeometry& geometry) {
+std::shared_ptr<PreparedNavMesh> PreparedNavigation::Take(int sceneId,
+                                                          const NavMeshSettings& settings,
+                                                          const NavGeometry& geometry) {
     if (sceneId_ != sceneId || !prepared_.valid()) return nullptr;
     const std::shared_ptr<PreparedNavMesh> prepared = prepared_.get();
     prepared_ = {};
@@ -108,7 +116,7 @@ std::unique_ptr<NavMesh> PreparedNavigation::Take(int sceneId, const NavMeshSett
         built.agentRadius == settings.agentRadius && built.agentHeight == settings.agentHeight &&
         built.maxClimb == settings.maxClimb && built.maxSlopeDegrees == settings.maxSlopeDegrees &&
         built.cellSize == settings.cellSize && built.cellHeight == settings.cellHeight;
-    return same && sameScenery ? std::move(prepared->mesh) : nullptr;
+    return same && sameScenery ? prepared : nullptr;
 }
 
 void PreparedNavigation::CollectStaticBoxes(const engine::TemplateData& scene,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "packages/creature_ai/nav_mesh.h"
+#include "packages/creature_ai/walkable_grid.h"
 
 namespace engine {
 struct TemplateData;
@@ -28,11 +29,12 @@ namespace creature_ai {
 
 class NavGeometry;
 
-// A navmesh built for one scene, with the settings it was built with.
+// A navmesh and its walkable grid built for one scene, with the settings they were built with.
 struct PreparedNavMesh {
     NavMeshSettings settings;
     std::vector<float> vertices;    // the scenery it was built from, as NavGeometry holds it
     std::unique_ptr<NavMesh> mesh;  // null when the scene has nothing to walk on
+    std::unique_ptr<WalkableGrid> grid;
 };
 
 class PreparedNavigation {
@@ -40,11 +42,11 @@ public:
     // Keeps the mesh of the scene that just activated, or the build that will give it; a mesh
     // of a scene before it that nobody took goes (only the newest scene can still ask).
     void Put(int sceneId, std::shared_future<std::shared_ptr<PreparedNavMesh>> prepared);
-    // The prepared mesh of `sceneId`, handed over once (waiting for its build if it still runs),
-    // if it was built with `settings` from the scenery `geometry` (within a millimetre); empty
-    // otherwise.
-    std::unique_ptr<NavMesh> Take(int sceneId, const NavMeshSettings& settings,
-                                  const NavGeometry& geometry);
+    // The prepared mesh and grid of `sceneId`, handed over once (waiting for their build if it
+    // still runs), if they were built with `settings` from the scenery `geometry` (within a
+    // millimetre); null otherwise.
+    std::shared_ptr<PreparedNavMesh> Take(int sceneId, const NavMeshSettings& settings,
+                                          const NavGeometry& geometry);
     // Whether a scene's mesh, or its build, waits here (for tests).
     bool Has(int sceneId) const { return sceneId_ == sceneId && prepared_.valid(); }
 

@@ -138,7 +138,7 @@ TEST_F(NavMeshSceneTest, OneNavigationWorldPerLoadedScene) {
     ASSERT_EQ(World().CountComponents(*type), 1u);
     engine::Ref<NavigationWorld> first = World().FindComponent<NavigationWorld>();
     EXPECT_EQ(first->GetObject().SceneId(), World().ActiveSceneId());
-    EXPECT_EQ(first->GetCrowd().ActiveCount(), 2);
+    EXPECT_EQ(first->GetHorde().ActiveCount(), 2);
     EXPECT_GE(a.Agent(), 0);
     EXPECT_GE(b.Agent(), 0);
     Vector3 onMesh;
@@ -153,25 +153,25 @@ TEST_F(NavMeshSceneTest, OneNavigationWorldPerLoadedScene) {
     auto* second = World().FindComponent<NavigationWorld>();
     EXPECT_TRUE(second->Mesh().FindNearest(Vector3(40.0f, 0.0f, 0.0f), onMesh))
         << "built from the new scene's ground";
-    EXPECT_EQ(second->GetCrowd().ActiveCount(), 1);
+    EXPECT_EQ(second->GetHorde().ActiveCount(), 1);
 }
 
-// A creature that goes leaves the crowd, and its place is free for the next one.
-TEST_F(NavMeshSceneTest, DestroyedOrDisabledCreaturesLeaveTheCrowd) {
+// A creature that goes leaves the horde, and its place is free for the next one.
+TEST_F(NavMeshSceneTest, DestroyedOrDisabledCreaturesLeaveTheHorde) {
     AddGround();
     auto& a = AddCreature(Vector3(0.0f));
     auto& b = AddCreature(Vector3(3.0f, 0.0f, 0.0f));
     Frames(1);
     NavigationWorld* navigation = World().FindComponent<NavigationWorld>();
     ASSERT_NE(navigation, nullptr);
-    ASSERT_EQ(navigation->GetCrowd().ActiveCount(), 2);
+    ASSERT_EQ(navigation->GetHorde().ActiveCount(), 2);
     b.GetObject().SetActive(false);
-    EXPECT_EQ(navigation->GetCrowd().ActiveCount(), 1);
+    EXPECT_EQ(navigation->GetHorde().ActiveCount(), 1);
     b.GetObject().SetActive(true);
-    EXPECT_EQ(navigation->GetCrowd().ActiveCount(), 2);
+    EXPECT_EQ(navigation->GetHorde().ActiveCount(), 2);
     World().Destroy(a.GetObject());
     Frames(1);
-    EXPECT_EQ(navigation->GetCrowd().ActiveCount(), 1);
+    EXPECT_EQ(navigation->GetHorde().ActiveCount(), 1);
 }
 
 }  // namespace
