@@ -76,6 +76,10 @@ public:
     // Moves every agent by `dt` seconds; nothing happens for dt <= 0.
     void Update(float dt);
 
+    // The goal as last set (on the walkable area), and whether there is one.
+    bool HasGoal() const { return hasGoal_; }
+    const engine::Vector3& Goal() const { return goal_; }
+
     engine::Vector3 Position(int agent) const;
     engine::Vector3 Velocity(int agent) const;
     // The field agents follow now (for tests and tools).

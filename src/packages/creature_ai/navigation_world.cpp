@@ -122,10 +122,15 @@ int NavigationWorld::AddAgent(engine::SceneObject& object, HordeAgentDef def) {
                         object.Name()));
         return -1;
     }
-    if (followers_.size() <= static_cast<std::size_t>(agent)) {
-        followers_.resize(static_cast<std::size_t>(agent) + 1);
+    const auto slot = static_cast<std::size_t>(agent);
+    if (followers_.size() <= slot) {
+        followers_.resize(slot + 1);
+        bodies_.resize(slot + 1);
+        awake_.resize(slot + 1, 1);
     }
-    followers_[static_cast<std::size_t>(agent)] = &object;
+    followers_[slot] = &object;
+    bodies_[slot] = object.GetComponent<engine::Rigidbody>();
+    awake_[slot] = 1;
     object.transform.SetPosition(horde_.Position(agent));
     return agent;
 }
@@ -133,7 +138,16 @@ int NavigationWorld::AddAgent(engine::SceneObject& object, HordeAgentDef def) {
 void NavigationWorld::RemoveAgent(int agent) {
     if (!horde_.IsActive(agent)) return;
     horde_.Remove(agent);
+    // Whatever becomes of the body now (a ragdoll, another scene) it is awake.
+    Wake(static_cast<std::size_t>(agent), true);
     followers_[static_cast<std::size_t>(agent)].Reset();
+    bodies_[static_cast<std::size_t>(agent)].Reset();
+}
+
+void NavigationWorld::Wake(std::size_t agent, bool awake) {
+    if ((awake_[agent] != 0) == awake) return;
+    awake_[agent] = awake ? 1 : 0;
+    if (engine::Rigidbody* body = bodies_[agent].Get()) body->SetDormant(!awake);
 }
 
 void NavigationWorld::Awake() {
@@ -151,10 +165,15 @@ void NavigationWorld::Update() {
 void NavigationWorld::Step() {
     if (!IsActiveAndEnabled() || !HasNavMesh() || horde_.ActiveCount() == 0) return;
     horde_.Update(GetObject().GetWorld().GetTime().DeltaTime());
+    const engine::Vector3 goal = horde_.Goal();
+    const bool anyGoal = horde_.HasGoal();
     for (std::size_t i = 0; i < followers_.size(); ++i) {
         const int agent = static_cast<int>(i);
         if (engine::SceneObject* object = followers_[i].Get()) {
-            object->transform.SetPosition(horde_.Position(agent));
+            const engine::Vector3 at = horde_.Position(agent);
+            object->transform.SetPosition(at);
+            const float dx = at.x - goal.x, dz = at.z - goal.z;
+            Wake(i, !anyGoal || dx * dx + dz * dz < kAwakeDistance * kAwakeDistance);
         } else if (horde_.IsActive(agent)) {
             // Its object went without leaving the horde; the agent must not block others.
             horde_.Remove(agent);
@@ -167,6 +186,8 @@ void NavigationWorld::OnDestroy() {
         if (auto* loop = WorldServices().Find<engine::FrameLoop>()) loop->Remove(system_);
         system_ = 0;
     }
+    for (std::size_t i = 0; i < followers_.size(); ++i)
+        Wake(i, true);
     for (auto& follower : followers_)
         follower.Reset();
 }

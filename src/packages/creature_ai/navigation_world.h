@@ -17,6 +17,12 @@
 // navigation moves the horde and puts each agent's object at its agent's position: a system
 // "creature_ai: navigation" of the frame loop's Update phase.
 //
+// Physics. Creatures never meet each other or the scenery in the physics world (the horde keeps
+// them apart and off the walls); what must meet them is the player's car: its body that shoves
+// them, the attack volume on it, the ragdolls it makes. So a creature's Rigidbody is dormant
+// (Rigidbody::SetDormant) while it is more than kAwakeDistance from the horde's goal, and costs
+// the physics nothing; it wakes, where it stands, as it comes nearer.
+//
 //   auto& navigation = creature_ai::NavigationWorld::ForScene(world, object.SceneId());
 //   int agent = navigation.AddAgent(object, {.maxSpeed = speed});   // -1: no mesh, no floor
 //   navigation.GetHorde().SetGoal(player.transform.Position());
@@ -34,8 +40,9 @@
 #include "packages/creature_ai/walkable_grid.h"
 
 namespace engine {
+class Rigidbody;
 class World;
-}
+}  // namespace engine
 
 namespace creature_ai {
 
@@ -49,6 +56,10 @@ public:
     float cellSize = 0.2f;
     // Room made at once for this many agents; more may join (the horde grows).
     int maxAgents = 128;
+
+    // Metres from the goal within which a creature's body takes part in the physics: beyond
+    // what a car covers in a few frames and its attack volume reaches.
+    static constexpr float kAwakeDistance = 12.0f;
 
     // The navigation world of scene `sceneId`: the first live one in it, or a new one.
     static NavigationWorld& ForScene(engine::World& world, int sceneId);
@@ -87,7 +98,11 @@ private:
     bool buildTried_ = false;
     bool prepared_ = false;
     engine::FrameLoop::SystemId system_ = 0;
+    void Wake(std::size_t agent, bool awake);
+
     std::vector<engine::Ref<engine::SceneObject>> followers_;  // by agent
+    std::vector<engine::Ref<engine::Rigidbody>> bodies_;       // by agent: its dormant body
+    std::vector<char> awake_;                                  // by agent
 };
 
 }  // namespace creature_ai
