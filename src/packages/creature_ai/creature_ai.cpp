@@ -26,6 +26,9 @@ constexpr float kRetargetDistance = 0.5f;
 constexpr float kAccelerationPerSpeed = 4.0f;
 // Below this speed (m/s) a creature keeps the way it faces instead of turning to its drift.
 constexpr float kTurnSpeed = 0.1f;
+// Seconds of game time a creature that struck stands before it sets off after a player who has
+// moved out of its reach: it does not stick to a car that backs away from it.
+constexpr double kSetOffDelay = 0.4;
 // Lying on its side, the body's middle rests this high above where its feet stood.
 constexpr float kLyingLift = 0.25f;
 
@@ -109,12 +112,16 @@ void CreatureAI::Update() {
     }
     const engine::Vector3 playerPosition = player_->transform.Position();
     const engine::Vector3 toPlayer = Flat(playerPosition - GetTransform().Position());
+    const double now = GetObject().GetWorld().GetTime().GameTime();
     if (glm::length(toPlayer) <= attackRange) {
         StandStill();
         Face(toPlayer);
         Attack();
+        setOffAt_ = now + kSetOffDelay;
         return;
     }
+    // Just out of reach again (the car pulled away): a moment passes before it gives chase.
+    if (now + engine::kTimeEpsilon < setOffAt_) return;
     Chase(playerPosition, dt);
 }
 

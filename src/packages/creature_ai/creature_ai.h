@@ -7,7 +7,8 @@
 // so the height of a car does not count) it stops, faces the player and deals `attackDamage` to
 // the PlayerHealth on the player's object or its children, every `attackInterval` seconds of
 // game time while it stays in range (at once on arriving, unless it struck less than an interval
-// ago). Nothing moves or attacks at time scale 0. With
+// ago). When the player moves out of range again it stands a moment (0.4 s) before it gives
+// chase. Nothing moves or attacks at time scale 0. With
 // no player in the scene the creature stands; it looks for one twice a second. A creature that
 // cannot join the horde (no navmesh in the scene, or no floor near it) walks straight at the
 // player on its own height.
@@ -123,6 +124,7 @@ private:
     engine::Ref<PlayerHealth> playerHealth_;
     double nextPlayerSearch_ = 0.0;
     double nextAttack_ = 0.0;
+    double setOffAt_ = 0.0;  // game time before which a creature that struck stays standing
     std::vector<DeathListener> deathListeners_;
 };
 

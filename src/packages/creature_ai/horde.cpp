@@ -161,6 +161,16 @@ bool Horde::Shove(int agent, const engine::Vector3& offset) {
                 sz = offset.z / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i)
         MoveTo(a, a.x + sx, a.z + sz);
+    // Knocked back: whatever of its walk went against the shove is gone, so that it does not
+    // walk straight back into what shoved it.
+    if (length > 1e-6f) {
+        const float nx = offset.x / length, nz = offset.z / length;
+        const float into = a.vx * nx + a.vz * nz;
+        if (into < 0.0f) {
+            a.vx -= into * nx;
+            a.vz -= into * nz;
+        }
+    }
     return true;
 }
 

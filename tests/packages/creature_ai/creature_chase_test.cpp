@@ -105,6 +105,22 @@ TEST_F(CreatureChaseTest, StrikesEveryIntervalAndNotWhilePaused) {
     }
 }
 
+// A creature that struck stands a moment once the player has moved out of its reach, then gives
+// chase: it does not stick to a car that backs away.
+TEST_F(CreatureChaseTest, AfterAStrikeItStandsAMomentBeforeGivingChase) {
+    AddGround();
+    PlayerHealth& health = AddPlayer(Vector3(1.0f, 0.0f, 0.0f), 1000.0f);
+    CreatureAI& creature = AddCreature(Vector3(0.0f));
+    Run(0.5);
+    ASSERT_LT(health.currentHealth, 1000.0f);
+    const Vector3 standing = creature.GetTransform().Position();
+    health.GetTransform().Root().SetPosition(Vector3(8.0f, 0.0f, 0.0f));
+    Run(0.3);
+    EXPECT_LT(FlatDistance(creature.GetTransform().Position(), standing), 0.05f);
+    Run(1.0);
+    EXPECT_GT(creature.GetTransform().Position().x, standing.x + 1.0f);
+}
+
 // Two creatures set off from almost the same spot towards the player: the horde keeps them
 // apart all the way, and both arrive.
 TEST_F(CreatureChaseTest, CreaturesKeepApartInTheHorde) {
