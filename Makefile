@@ -1,7 +1,7 @@
 # The two commands that do everything on a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-long test-sanitize test-tsan bench fuzz fuzz-ci soak soak-ci deps build \
+.PHONY: play test test-long test-sanitize test-tsan bench bench-all fuzz fuzz-ci soak soak-ci deps build \
 	build-sanitize build-tsan build-fuzz format clean
 
 deps:
@@ -43,7 +43,13 @@ NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(un
 test-tsan: build-tsan
 	$(NO_ASLR) ctest --preset tsan -j $(JOBS)
 
+# One table: whole runs of the dry map from 12 to 1,000 creatures and the micro figures
+# (tools/bench_table.py; the README's Performance section shows it). `make bench-all` runs every
+# Google Benchmark on its own.
 bench: build
+	python3 tools/bench_table.py
+
+bench-all: build
 	build/release/bench/hs_bench
 
 # The libFuzzer targets (fuzz/): the script parser, the scene and prefab loader and the prefs
