@@ -45,12 +45,13 @@ def main():
             sys.exit(f"bench_table: {binary} is missing; build the release preset first")
 
     hordes = {n: [] for n in COUNTS}
-    levels, starts = [], []
+    levels, starts, window_starts = [], [], []
     for _ in range(args.repeat):  # interleaved, so that a busy moment spreads over every row
         for n in COUNTS:
             hordes[n].append(run_json([runs_binary, "horde", str(n), str(args.frames)]))
         levels.append(run_json([runs_binary, "level"]))
         starts.append(run_json([runs_binary, "start"]))
+        window_starts.append(run_json([runs_binary, "start", "window"]))
 
     bench = subprocess.run(
         [bench_binary, "--benchmark_format=json",
@@ -73,7 +74,12 @@ def main():
           f"the dry map with the autopilot, at 60 frames a second; its load "
           f"{median_of(levels, 'load_ms'):.0f} ms; peak {median_of(levels, 'peak_mb'):.0f} MB |")
     print(f"| headless start to the dry map's first frame | {median_of(starts, 'start_ms'):.1f} ms "
-          f"| | | | peak {median_of(starts, 'peak_mb'):.0f} MB |")
+          f"| | | | headless loads are deterministic: the navmesh is built in the load; "
+          f"peak {median_of(starts, 'peak_mb'):.0f} MB |")
+    if window_starts and "window" in window_starts[0]:
+        print(f"| the same with a window's loads | {median_of(window_starts, 'start_ms'):.1f} ms "
+              f"| | | | the navmesh is built on a thread of its own as play begins; "
+              f"peak {median_of(window_starts, 'peak_mb'):.0f} MB |")
     for name in MICRO:
         b = micro.get(name)
         if not b:

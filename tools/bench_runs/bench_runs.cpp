@@ -10,7 +10,9 @@
 //   hs_bench_runs level              the level as a player meets it, the autopilot at the wheel,
 //                                    at 60 frames a second of wall time: the load, and the worst
 //                                    frame of the first 10 s of play
-//   hs_bench_runs start              from nothing to the end of the dry map's first frame
+//   hs_bench_runs start [window]     from nothing to the end of the dry map's first frame; with
+//                                    `window`, its loads are a window's (not deterministic: the
+//                                    navmesh is built on a thread of its own while play begins)
 //
 // Every figure is wall time on this machine; peak memory is the process's resident peak.
 
@@ -185,15 +187,17 @@ int Level() {
     return 0;
 }
 
-int Start() {
+int Start(bool window) {
     const auto begin = Clock::now();
     {
         Game game;
+        game->Scenes().SetDeterministic(!window);
         OpenDryMap(*game);
         game->Step();
         const double start = SecondsSince(begin);
-        std::printf("{\"kind\": \"start\", \"start_ms\": %.2f, \"peak_mb\": %.1f}\n", 1e3 * start,
-                    PeakMegabytes());
+        std::printf(
+            "{\"kind\": \"start\", \"window\": %s, \"start_ms\": %.2f, \"peak_mb\": %.1f}\n",
+            window ? "true" : "false", 1e3 * start, PeakMegabytes());
     }
     return 0;
 }
@@ -210,7 +214,7 @@ int main(int argc, char** argv) {
         return Horde(creatures, frames);
     }
     if (what == "level") return Level();
-    if (what == "start") return Start();
-    std::fprintf(stderr, "usage: hs_bench_runs horde N [FRAMES] | level | start\n");
+    if (what == "start") return Start(argc > 2 && std::string_view(argv[2]) == "window");
+    std::fprintf(stderr, "usage: hs_bench_runs horde N [FRAMES] | level | start [window]\n");
     return 2;
 }

@@ -49,7 +49,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string 
             std::string error;
             auto data = assets.LoadScene(buildIndex, error);
             std::vector<SceneFinish> finishes;
-            if (data) finishes = ScenePreparers::Instance().Prepare(*data, true);
+            if (data) finishes = ScenePreparers::Instance().Prepare(*data, false);
             {
                 std::lock_guard lock(raw->resultMutex_);
                 raw->result_ = std::move(data);
@@ -63,7 +63,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string 
         std::string error;
         load->result_ = assets_.LoadScene(buildIndex, error);
         if (load->result_)
-            load->finishes_ = ScenePreparers::Instance().Prepare(*load->result_, false);
+            load->finishes_ = ScenePreparers::Instance().Prepare(*load->result_, !deterministic_);
         load->error_ = std::move(error);
         load->workerProgress_ = kParkedProgress;
         load->workerFinished_ = true;

@@ -16,7 +16,9 @@
 //
 // While a scene loads, the program's scene preparers (engine/scene/scene_preparation.h) work on
 // it: on the worker thread for an asynchronous load, so that heavy work such as building the
-// creatures' navmesh is done before the scene's first frame.
+// creatures' navmesh is done before the scene's first frame; for an immediate one in the load
+// step, where they may leave work running on threads of their own unless loads are
+// deterministic.
 //
 // A load that cannot happen says so: a name that the build list lacks, an index outside it, or a
 // scene file that cannot be read or is malformed is logged with the reason, and its handle reports

@@ -12,10 +12,10 @@ void ScenePreparers::Add(std::string name, ScenePreparer preparer) {
 }
 
 std::vector<SceneFinish> ScenePreparers::Prepare(const TemplateData& scene,
-                                                 bool onLoadingThread) const {
+                                                 bool mayLeaveWorkRunning) const {
     std::vector<SceneFinish> finishes;
     for (const Entry& entry : preparers_) {
-        if (SceneFinish finish = entry.prepare(scene, onLoadingThread))
+        if (SceneFinish finish = entry.prepare(scene, mayLeaveWorkRunning))
             finishes.push_back(std::move(finish));
     }
     return finishes;

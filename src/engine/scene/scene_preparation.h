@@ -3,10 +3,12 @@
 // for the scene's first frames of play (the creatures' navmesh is built this way).
 //
 // A preparer is given the scene as parsed, prefab instances expanded. For an asynchronous load it
-// runs on the loading thread (`onLoadingThread`) and may take its time: the load parks at 0.9
-// only once it is done. For an immediate load it runs on the main thread in the load step, where
-// the scene is wanted at once: heavy work is better left running on a thread of its own, for the
-// finish to hand over something that is waited for only if it is needed before it is done. A
+// runs on the loading thread and may take its time: the load parks at 0.9 only once it is done.
+// For an immediate load it runs on the main thread in the load step, where the scene is wanted at
+// once: there `mayLeaveWorkRunning` is set, and heavy work is better left running on a thread of
+// its own, for the finish to hand over something that is waited for only if it is needed before
+// it is done. Deterministic runs (headless ones) never set it: whatever a preparer does is then
+// done before the scene activates, so that every run goes, and holds memory, the same way. A
 // preparer reads only the scene data and the type registry, never the world, which belongs to
 // the main thread. What it returns (empty: nothing) is the rest of its work, run on the main
 // thread when the scene activates, just before the scene's objects are made, with the world and
@@ -29,7 +31,8 @@ class World;
 struct TemplateData;
 
 using SceneFinish = std::function<void(World& world, int sceneId)>;
-using ScenePreparer = std::function<SceneFinish(const TemplateData& scene, bool onLoadingThread)>;
+using ScenePreparer =
+    std::function<SceneFinish(const TemplateData& scene, bool mayLeaveWorkRunning)>;
 
 class ScenePreparers {
 public:
@@ -39,7 +42,7 @@ public:
     void Add(std::string name, ScenePreparer preparer);
 
     // Runs every preparer on `scene` and keeps the finishes they return, in order.
-    std::vector<SceneFinish> Prepare(const TemplateData& scene, bool onLoadingThread) const;
+    std::vector<SceneFinish> Prepare(const TemplateData& scene, bool mayLeaveWorkRunning) const;
 
 private:
     struct Entry {

@@ -193,7 +193,7 @@ void Horde::AdvanceField() {
     const bool moved = last < 0 ||
                        std::abs(grid_->X(goalCell_) - grid_->X(last)) >= kGoalCellsMoved ||
                        std::abs(grid_->Z(goalCell_) - grid_->Z(last)) >= kGoalCellsMoved;
-    if (!building_ && hasGoal_ && moved) {
+    if (!building_ && hasGoal_ && moved && fieldWanted_) {
         fields_[1 - current_].Begin(goalCell_);
         building_ = true;
     }
@@ -228,6 +228,7 @@ void Horde::Heading(const Agent& agent, float& dx, float& dz) const {
         }
     }
     // Down the field: the neighbour nearest to the goal (a diagonal only past open sides).
+    fieldWanted_ = true;
     const int x = grid.X(std::max(agent.cell, 0)), z = grid.Z(std::max(agent.cell, 0));
     if (agent.cell < 0) return;
     float best = here;
@@ -422,6 +423,7 @@ void Horde::SeparationRound(int placed) {
 void Horde::Update(float dt) {
     if (!grid_ || !(dt > 0.0f) || activeCount_ == 0) return;
     AdvanceField();
+    fieldWanted_ = false;
     for (Agent& a : agents_) {
         if (!a.active) continue;
         float hx = 0.0f, hz = 0.0f;

@@ -16,9 +16,10 @@
 // over the next frames (a slice a frame, so that no frame pays for a whole one) while agents
 // follow the last complete one. Where nothing stands between an agent and the goal (near it,
 // or where the field's walk is as long as the straight line and the next metres are clear) the
-// agent heads straight at the goal itself. An agent never leaves the walkable cells: a step into a
-// cell that is not walkable slides along the cell's side instead, so walls and ledges stop it.
-// Agents closer than two radii are pushed apart, moving or standing.
+// agent heads straight at the goal itself; while every agent does, no new field is worked out. An
+// agent never leaves the walkable cells: a step into a cell that is not walkable slides along the
+// cell's side instead, so walls and ledges stop it. Agents closer than two radii are pushed apart,
+// moving or standing.
 //
 // Agents are numbered by slot: a removed agent's number is given to a later one. Adding may
 // allocate (the horde grows); steering and Update allocate nothing.
@@ -117,6 +118,9 @@ private:
     DistanceField fields_[2];
     int current_ = 0;
     bool building_ = false;
+    // Whether an agent followed the field in the last Update: while every agent sees its way
+    // clear to the goal, no new field is worked out.
+    mutable bool fieldWanted_ = true;
     bool hasGoal_ = false;
     int goalCell_ = -1;
     engine::Vector3 asked_{0.0f};  // the last goal asked for, as asked: every chaser asks

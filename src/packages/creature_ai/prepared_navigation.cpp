@@ -66,16 +66,16 @@ std::shared_ptr<PreparedNavMesh> Build(const NavGeometry& geometry,
     return prepared;
 }
 
-// What a scene leaves for its activation: its navmesh, built here on the loading thread, or for
-// an immediate load on a thread of its own.
-engine::SceneFinish PrepareNavigation(const engine::TemplateData& scene, bool onLoadingThread) {
+// What a scene leaves for its activation: its navmesh, built here (on the loading thread, or in a
+// deterministic run's load step), or for an immediate load on a thread of its own.
+engine::SceneFinish PrepareNavigation(const engine::TemplateData& scene, bool mayLeaveWorkRunning) {
     auto geometry = std::make_shared<NavGeometry>();
     auto leftOut = std::make_shared<std::vector<std::string>>();
     PreparedNavigation::CollectStaticBoxes(scene, *geometry, *leftOut);
     if (geometry->Empty()) return {};  // menus and the like: nothing to walk on
     const NavMeshSettings settings = PreparedNavigation::SettingsOf(scene);
     std::shared_future<std::shared_ptr<PreparedNavMesh>> prepared;
-    if (onLoadingThread) {
+    if (!mayLeaveWorkRunning) {
         std::promise<std::shared_ptr<PreparedNavMesh>> done;
         done.set_value(Build(*geometry, settings));
         prepared = done.get_future().share();

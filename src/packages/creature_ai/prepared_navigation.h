@@ -1,15 +1,16 @@
 #pragma once
 // The navmesh of a scene, built while the scene loads, so that no frame of play waits for
-// Recast: on the loading thread of an asynchronous load (before the load parks at 0.9), and for
-// an immediate load, which wants its scene at once, on a thread of its own that runs on while
-// the scene starts (the first creature waits for it only if it comes before it is done, a
-// tenth of a second or so). The package's scene preparer reads the
-// scene's static scenery from its data, exactly as NavigationWorld reads it from the live objects
-// (enabled, non-trigger BoxColliders of active objects with no Rigidbody on them or above them),
-// builds the mesh with the settings of the scene's NavigationWorld (or the defaults when it has
-// none), and leaves it here when the scene activates. The scene's NavigationWorld takes it on
-// first use if the scenery is still what the mesh was built from (code may have moved or resized
-// it since); otherwise, and in a scene made by code, it builds its own then.
+// Recast: on the loading thread of an asynchronous load (before the load parks at 0.9); for an
+// immediate load, which wants its scene at once, on a thread of its own that runs on while the
+// scene starts (the first creature waits for it only if it comes before it is done, a tenth of a
+// second or so), except in deterministic (headless) runs, which build it in the load step. The
+// package's scene preparer reads the scene's static scenery from its data, exactly as
+// NavigationWorld reads it from the live objects (enabled, non-trigger BoxColliders of active
+// objects with no Rigidbody on them or above them), builds the mesh with the settings of the
+// scene's NavigationWorld (or the defaults when it has none), and leaves it here when the scene
+// activates. The scene's NavigationWorld takes it on first use if the scenery is still what the
+// mesh was built from (code may have moved or resized it since); otherwise, and in a scene made by
+// code, it builds its own then.
 //
 //   if (auto mesh = world.GetServices().FindOrEmplace<PreparedNavigation>().Take(sceneId)) ...
 

@@ -1,6 +1,7 @@
 // Scene preparers: they work on the parsed scene on the loading thread of an asynchronous load
-// (in the load step of an immediate one, and are told which), and what they leave runs once at the
-// activation, with the scene's id, before the scene's objects exist; a failed load runs none of it.
+// (in the load step of an immediate one, told whether they may leave work running), and what they
+// leave runs once at the activation, with the scene's id, before the scene's objects exist; a
+// failed load runs none of it.
 
 #include <filesystem>
 #include <fstream>
@@ -20,7 +21,7 @@ namespace {
 struct Seen {
     int prepared = 0;
     std::thread::id preparedOn;
-    bool toldLoadingThread = false;
+    bool mayLeaveWorkRunning = true;
     std::size_t objectsInData = 0;
     int finished = 0;
     int finishedSceneId = 0;
@@ -28,11 +29,11 @@ struct Seen {
 };
 Seen seen;
 
-engine::SceneFinish Watch(const engine::TemplateData& scene, bool onLoadingThread) {
+engine::SceneFinish Watch(const engine::TemplateData& scene, bool mayLeaveWorkRunning) {
     if (scene.name.rfind("Watched", 0) != 0) return {};
     ++seen.prepared;
     seen.preparedOn = std::this_thread::get_id();
-    seen.toldLoadingThread = onLoadingThread;
+    seen.mayLeaveWorkRunning = mayLeaveWorkRunning;
     seen.objectsInData = scene.objects.size();
     return [](engine::World& world, int sceneId) {
         ++seen.finished;
@@ -67,7 +68,7 @@ TEST_F(ScenePreparationTest, AsynchronousLoadsPrepareOnTheLoadingThreadAndFinish
     Frames(2);
     EXPECT_EQ(seen.prepared, 1);
     EXPECT_NE(seen.preparedOn, std::this_thread::get_id());
-    EXPECT_TRUE(seen.toldLoadingThread);
+    EXPECT_FALSE(seen.mayLeaveWorkRunning) << "the loading thread waits for it anyway";
     EXPECT_EQ(seen.objectsInData, 2u);
     EXPECT_EQ(seen.finished, 0) << "not before the activation";
     load->SetAllowSceneActivation(true);
@@ -83,15 +84,20 @@ TEST_F(ScenePreparationTest, ImmediateLoadsPrepareInTheLoadStepAndFailedOnesFini
     ASSERT_TRUE(engine->Scenes().LoadNow("Watched"));
     EXPECT_EQ(seen.prepared, 1);
     EXPECT_EQ(seen.preparedOn, std::this_thread::get_id());
-    EXPECT_FALSE(seen.toldLoadingThread);
+    EXPECT_FALSE(seen.mayLeaveWorkRunning) << "headless loads are deterministic";
     EXPECT_EQ(seen.finished, 1);
     EXPECT_EQ(seen.finishedSceneId, engine->Scenes().ActiveScene().id);
+    engine->Scenes().SetDeterministic(false);
+    ASSERT_TRUE(engine->Scenes().LoadNow("Watched"));
+    EXPECT_TRUE(seen.mayLeaveWorkRunning);
+    EXPECT_EQ(seen.finished, 2);
+    engine->Scenes().SetDeterministic(true);
 
     auto broken = engine->Scenes().LoadSceneAsync("Watched Broken");
     Frames(2);
     EXPECT_TRUE(broken->IsFailed());
-    EXPECT_EQ(seen.prepared, 1) << "a scene that cannot be read is not prepared";
-    EXPECT_EQ(seen.finished, 1);
+    EXPECT_EQ(seen.prepared, 2) << "a scene that cannot be read is not prepared";
+    EXPECT_EQ(seen.finished, 2);
 }
 
 }  // namespace

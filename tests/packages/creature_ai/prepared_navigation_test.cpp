@@ -86,10 +86,14 @@ TEST_F(PreparedNavigationTest, TheDataGivesTheSceneryTheLiveSceneHolds) {
 }
 
 TEST_F(PreparedNavigationTest, ALoadedSceneWalksOnTheMeshBuiltWhileItLoaded) {
-    for (const bool async : {false, true}) {
-        SCOPED_TRACE(async ? "asynchronous" : "immediate");
+    // Immediate loads of a deterministic run build in the load step; other immediate loads on a
+    // thread of their own, which the first creature waits for.
+    enum class Load { Asynchronous, Immediate, ImmediateInTheBackground };
+    for (const Load how : {Load::Asynchronous, Load::Immediate, Load::ImmediateInTheBackground}) {
+        SCOPED_TRACE(static_cast<int>(how));
         ASSERT_TRUE(engine->Scenes().LoadNow("Empty"));
-        if (async) {
+        engine->Scenes().SetDeterministic(how != Load::ImmediateInTheBackground);
+        if (how == Load::Asynchronous) {
             auto load = engine->Scenes().LoadSceneAsync("Yard");
             Frames(3);
             ASSERT_TRUE(load->IsDone());
@@ -101,6 +105,7 @@ TEST_F(PreparedNavigationTest, ALoadedSceneWalksOnTheMeshBuiltWhileItLoaded) {
         AddPlayer(Vector3(0.0f, 0.0f, 14.0f));
         creature_ai::CreatureAI& creature = AddCreature(Vector3(0.0f, 0.0f, 2.0f));
         Frames(1);
+        engine->Scenes().SetDeterministic(true);
         ASSERT_GE(creature.Agent(), 0);
         auto& navigation = NavigationWorld::ForScene(World(), SceneId());
         EXPECT_TRUE(navigation.UsesPreparedMesh());
