@@ -116,6 +116,12 @@ int Horde(int creatures, int frames) {
     if (auto* health = game->GetWorld().FindComponent<creature_ai::PlayerHealth>()) {
         health->currentHealth = health->maxHealth = 1e9f;
     }
+    // The car's blows would end the level at its kill target and stop the clock.
+    if (const engine::TypeInfo* hit = engine::Registry::Instance().Find("BullAttackHit")) {
+        for (std::size_t i = 0; i < game->GetWorld().CountComponents(*hit); ++i) {
+            game->GetWorld().FindComponent(*hit, i)->SetEnabled(false);
+        }
+    }
     for (int i = 0; i < 120; ++i)
         game->Step();
 

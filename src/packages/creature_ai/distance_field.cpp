@@ -6,9 +6,38 @@
 
 namespace creature_ai {
 
+namespace {
+
+// The eight steps: four straight, then four diagonal, each diagonal with the two straight steps
+// beside it that must both be open.
+struct Step {
+    int dx, dz;
+    int besideA, besideB;  // indices of straight steps; -1 for a straight step
+};
+constexpr Step kSteps[8] = {{1, 0, -1, -1}, {-1, 0, -1, -1}, {0, 1, -1, -1}, {0, -1, -1, -1},
+                            {1, 1, 0, 2},   {1, -1, 0, 3},   {-1, 1, 1, 2},  {-1, -1, 1, 3}};
+
+}  // namespace
+
 void DistanceField::Reset(const WalkableGrid& grid) {
     grid_ = &grid;
+    width_ = grid.Width();
     const auto cells = static_cast<std::size_t>(grid.CellCount());
+    steps_.assign(cells, 0);
+    for (int cell = 0; cell < grid.CellCount(); ++cell) {
+        if (!grid.IsWalkable(cell)) continue;
+        const int x = grid.X(cell), z = grid.Z(cell);
+        std::uint8_t open = 0;
+        for (int i = 0; i < 8; ++i) {
+            const Step& s = kSteps[i];
+            if (!grid.IsWalkable(grid.CellAt(x + s.dx, z + s.dz))) continue;
+            if (s.besideA >= 0 && (!(open & (1u << s.besideA)) || !(open & (1u << s.besideB)))) {
+                continue;
+            }
+            open = static_cast<std::uint8_t>(open | (1u << i));
+        }
+        steps_[static_cast<std::size_t>(cell)] = open;
+    }
     cost_.assign(cells, kNone);
     settled_.assign(cells, 0);
     straight_.cells.assign(cells, 0);
@@ -35,8 +64,6 @@ void DistanceField::Push(Queue& queue, int cell, std::uint32_t cost) {
 
 bool DistanceField::Advance(int budget) {
     if (complete_) return true;
-    const WalkableGrid& grid = *grid_;
-    const int width = grid.Width();
     while (budget > 0) {
         // The cheaper head of the two queues; a cell already settled (queued twice) is skipped.
         Queue* from = nullptr;
@@ -55,30 +82,15 @@ bool DistanceField::Advance(int budget) {
         settled_[static_cast<std::size_t>(cell)] = 1;
         --budget;
         const std::uint32_t here = cost_[static_cast<std::size_t>(cell)];
-        const int x = cell % width, z = cell / width;
-        const bool open[4] = {
-            grid.IsWalkable(grid.CellAt(x + 1, z)), grid.IsWalkable(grid.CellAt(x - 1, z)),
-            grid.IsWalkable(grid.CellAt(x, z + 1)), grid.IsWalkable(grid.CellAt(x, z - 1))};
-        const int straightSteps[4] = {cell + 1, cell - 1, cell + width, cell - width};
-        for (int i = 0; i < 4; ++i) {
-            const int next = straightSteps[i];
-            if (!open[i] || settled_[static_cast<std::size_t>(next)]) continue;
-            if (here + kStraight < cost_[static_cast<std::size_t>(next)]) {
-                Push(straight_, next, here + kStraight);
-            }
-        }
-        // Diagonals: +x+z, +x-z, -x+z, -x-z, each needing both cells beside it.
-        const int diagonalSteps[4][3] = {{0, 2, cell + 1 + width},
-                                         {0, 3, cell + 1 - width},
-                                         {1, 2, cell - 1 + width},
-                                         {1, 3, cell - 1 - width}};
-        for (const auto& d : diagonalSteps) {
-            if (!open[d[0]] || !open[d[1]]) continue;
-            const int next = d[2];
-            if (!grid.IsWalkable(next) || settled_[static_cast<std::size_t>(next)]) continue;
-            if (here + kDiagonal < cost_[static_cast<std::size_t>(next)]) {
-                Push(diagonal_, next, here + kDiagonal);
-            }
+        const std::uint8_t open = steps_[static_cast<std::size_t>(cell)];
+        for (int i = 0; i < 8; ++i) {
+            if (!(open & (1u << i))) continue;
+            const int next = cell + kSteps[i].dx + kSteps[i].dz * width_;
+            const auto n = static_cast<std::size_t>(next);
+            const bool straight = i < 4;
+            const std::uint32_t cost = here + (straight ? kStraight : kDiagonal);
+            if (settled_[n] || cost >= cost_[n]) continue;
+            Push(straight ? straight_ : diagonal_, next, cost);
         }
     }
     return complete_;

@@ -60,6 +60,10 @@ private:
     void Push(Queue& queue, int cell, std::uint32_t cost);
 
     const WalkableGrid* grid_ = nullptr;
+    int width_ = 0;
+    // For each cell, a bit per step that leads to a walkable cell (the order of kSteps in the
+    // .cpp), worked out once in Reset so that Advance reads one byte a cell.
+    std::vector<std::uint8_t> steps_;
     std::vector<std::uint32_t> cost_;
     std::vector<std::uint8_t> settled_;
     Queue straight_, diagonal_;
