@@ -24,6 +24,8 @@ constexpr float kOpenRatio = 1.09f;
 // How far ahead (metres) an agent that heads straight at the goal makes sure of its way: walls
 // farther on come into view as it gets closer.
 constexpr float kLookAhead = 3.0f;
+// The most the floor's height changes from one cell to the next under an agent that walks on it.
+constexpr float kStepHeight = 0.6f;
 
 }  // namespace
 
@@ -311,7 +313,11 @@ void Horde::MoveTo(Agent& a, float x, float z) const {
     const int now = cellAt(a.x, a.z);
     if (now >= 0) {
         a.cell = now;
-        if (grid.IsWalkable(now)) a.y = grid.Height(now);
+        // The grid holds the lowest floor; an agent up on another (a crate's top) keeps to its
+        // own.
+        if (grid.IsWalkable(now) && std::abs(grid.Height(now) - a.y) <= kStepHeight) {
+            a.y = grid.Height(now);
+        }
     }
 }
 

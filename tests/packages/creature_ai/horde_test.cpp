@@ -178,6 +178,11 @@ TEST_F(HordeTest, AShoveSlidesAlongTheWallInItsWay) {
     EXPECT_GT(at.x, -1.5f);
     EXPECT_NEAR(at.z, 1.0f, 0.05f) << "the part along the wall is kept";
     EXPECT_FALSE(horde.Shove(-1, Vector3(1.0f, 0.0f, 0.0f)));
+    // Up on the crate, where the grid knows only the floor below, it keeps to the top.
+    const int up = horde.Add(Vector3(8.0f, 2.5f, 8.0f), {});
+    ASSERT_GE(up, 0);
+    ASSERT_TRUE(horde.Shove(up, Vector3(0.5f, 0.0f, 0.5f)));
+    EXPECT_NEAR(horde.Position(up).y, 2.0f, 0.15f);
     EXPECT_TRUE(horde.Shove(agent, Vector3(std::nanf(""), 0.0f, 0.0f)) == false);
 }
 
