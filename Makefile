@@ -35,8 +35,9 @@ build-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 
-# ThreadSanitizer on the tests that run the engine's threads: the scene loads' worker, the URL
-# opener's reaper and the audio device (the list is the tsan test preset's filter).
+# ThreadSanitizer on the tests that run the engine's threads: the scene loads' worker and the
+# navmesh builds of their preparation, the URL opener's reaper and the audio device (the list is
+# the tsan test preset's filter).
 # ThreadSanitizer cannot map its shadow memory on kernels that randomise addresses with more than
 # 28 bits, so the tests run without address randomisation wherever this machine lets us turn it off.
 NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
