@@ -1,7 +1,7 @@
 # The two commands that do everything on a fresh Debian 12 machine: `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-long test-sanitize test-tsan bench fuzz fuzz-ci soak soak-ci deps build \
+.PHONY: play test test-long test-sanitize test-tsan bench bench-all fuzz fuzz-ci soak soak-ci deps build \
 	build-sanitize build-tsan build-fuzz format clean web web-serve test-web
 
 deps:
@@ -35,15 +35,22 @@ build-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 
-# ThreadSanitizer on the tests that run the engine's threads: the scene loads' worker, the URL
-# opener's reaper and the audio device (the list is the tsan test preset's filter).
+# ThreadSanitizer on the tests that run the engine's threads: the scene loads' worker and the
+# navmesh builds of their preparation, the URL opener's reaper and the audio device (the list is
+# the tsan test preset's filter).
 # ThreadSanitizer cannot map its shadow memory on kernels that randomise addresses with more than
 # 28 bits, so the tests run without address randomisation wherever this machine lets us turn it off.
 NO_ASLR = $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 test-tsan: build-tsan
 	$(NO_ASLR) ctest --preset tsan -j $(JOBS)
 
+# One table: whole runs of the dry map from 12 to 1,000 creatures and the micro figures
+# (tools/bench_table.py; the README's Performance section shows it). `make bench-all` runs every
+# Google Benchmark on its own.
 bench: build
+	python3 tools/bench_table.py
+
+bench-all: build
 	build/release/bench/hs_bench
 
 # The libFuzzer targets (fuzz/): the script parser, the scene and prefab loader and the prefs

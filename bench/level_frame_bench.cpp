@@ -1,5 +1,5 @@
 // A whole frame of the dry map, headless and in a hidden 1280x720 window: the level controller and
-// its interface, N live creatures chasing the player's car through the crowd on the navmesh,
+// its interface, N live creatures chasing the player's car in the horde on the navmesh,
 // physics, the orbit camera, and in the window the 3D frame and the interface drawn, with glFinish
 // so that the software rasteriser's work is counted. The car stands still (nobody is killed) and
 // cannot die, so every measured frame carries all N creatures.
@@ -49,7 +49,7 @@ bool SetUpLevel(engine::Engine& game, benchmark::State& state, int creatures) {
     if (auto* health = game.GetWorld().FindComponent<creature_ai::PlayerHealth>()) {
         health->currentHealth = health->maxHealth = 1e9f;
     }
-    // Two seconds for the navmesh, the crowd and the camera to settle.
+    // Two seconds for the navmesh, the horde and the camera to settle.
     for (int i = 0; i < 120; ++i)
         game.Step();
     return true;

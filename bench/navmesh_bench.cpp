@@ -1,5 +1,5 @@
-// The creatures' navigation: building the navmesh of a 100 x 100 m ground with 20 boxes on it
-// (what a level costs when its first creature wakes), and one crowd update for 12 and for 100
+// The creatures' navigation: building the navmesh of a 100 x 100 m ground with 20 boxes on it and
+// its walkable grid (what a level's load costs for them), and one horde update for 12 to 1,000
 // creatures chasing a player who drives in circles.
 
 #include <benchmark/benchmark.h>
@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "packages/creature_ai/crowd.h"
+#include "packages/creature_ai/horde.h"
 #include "packages/creature_ai/nav_geometry.h"
 #include "packages/creature_ai/nav_mesh.h"
+#include "packages/creature_ai/walkable_grid.h"
 
 namespace {
 
@@ -34,52 +35,54 @@ creature_ai::NavGeometry LevelGeometry() {
 void BM_NavMeshBuild(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     const creature_ai::NavGeometry geometry = LevelGeometry();
+    Vector3 low, high;
+    geometry.Bounds(low, high);
     for (auto _ : state) {
         creature_ai::NavMesh mesh;
-        const bool built = mesh.Build(geometry, {});
+        creature_ai::WalkableGrid grid;
+        const bool built = mesh.Build(geometry, {}) && grid.Build(mesh, low, high);
         benchmark::DoNotOptimize(built);
         if (!built) state.SkipWithError("the navmesh did not build");
     }
 }
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
 
-void BM_CrowdUpdate(benchmark::State& state) {
+void BM_HordeUpdate(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     const int agents = static_cast<int>(state.range(0));
+    const creature_ai::NavGeometry geometry = LevelGeometry();
     creature_ai::NavMesh mesh;
-    if (!mesh.Build(LevelGeometry(), {})) {
+    creature_ai::WalkableGrid grid;
+    Vector3 low, high;
+    geometry.Bounds(low, high);
+    if (!mesh.Build(geometry, {}) || !grid.Build(mesh, low, high)) {
         state.SkipWithError("the navmesh did not build");
         return;
     }
-    creature_ai::Crowd crowd;
-    crowd.Init(mesh, 128);
-    // The creatures start on a ring 35 m out and chase as CreatureAI does: a new goal each
-    // time the player has moved half a metre from the last one.
+    creature_ai::Horde horde;
+    horde.Init(mesh, grid, 0.4f);
+    // The creatures start on rings 30 m out and more, and chase as CreatureAI does.
     std::vector<int> ids;
     for (int i = 0; i < agents; ++i) {
-        const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(agents);
-        ids.push_back(crowd.Add(Vector3(35.0f * std::cos(angle), 0.0f, 35.0f * std::sin(angle)),
+        const float angle = static_cast<float>(i) * 2.39996f;
+        const float radius = 30.0f + 0.5f * std::sqrt(static_cast<float>(i));
+        ids.push_back(horde.Add(Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)),
                                 {.maxSpeed = 3.5f}));
+        horde.Chase(ids.back());
     }
     constexpr float kDt = 1.0f / 60.0f;
     float time = 0.0f;
-    Vector3 goal(1e9f);
     auto frame = [&] {
         time += kDt;
-        const Vector3 player(10.0f * std::cos(0.3f * time), 0.0f, 10.0f * std::sin(0.3f * time));
-        if (glm::distance(player, goal) > 0.5f) {
-            for (int id : ids)
-                crowd.SetTarget(id, player);
-            goal = player;
-        }
-        crowd.Update(kDt);
+        horde.SetGoal(Vector3(10.0f * std::cos(0.3f * time), 0.0f, 10.0f * std::sin(0.3f * time)));
+        horde.Update(kDt);
     };
     for (int i = 0; i < 120; ++i)
-        frame();  // past the first path searches
+        frame();  // past the first field
     for (auto _ : state)
         frame();
-    state.counters["agents"] = static_cast<double>(crowd.ActiveCount());
+    state.counters["agents"] = static_cast<double>(horde.ActiveCount());
 }
-BENCHMARK(BM_CrowdUpdate)->Arg(12)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HordeUpdate)->Arg(12)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -53,11 +53,12 @@ void BM_SetAndSaveOneKey(benchmark::State& state) {
 }
 BENCHMARK(BM_SetAndSaveOneKey);
 
-void BM_SetAndSave100Keys(benchmark::State& state) {
+// The keys a game writes at a level's end (coins, level, kills, settings): 20 or 100 of them.
+void BM_SetAndSaveKeys(benchmark::State& state) {
     TempStore temp;
     engine::PrefStore& prefs = temp.Get();
     std::vector<std::string> keys;
-    for (int k = 0; k < 100; ++k)
+    for (int k = 0; k < state.range(0); ++k)
         keys.push_back(fmt::format("level.{}.best_wave", k));
     int32_t i = 0;
     for (auto _ : state) {
@@ -68,7 +69,7 @@ void BM_SetAndSave100Keys(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.size()));
 }
-BENCHMARK(BM_SetAndSave100Keys);
+BENCHMARK(BM_SetAndSaveKeys)->Arg(20)->Arg(100);
 
 void BM_GetIntPresentKey(benchmark::State& state) {
     TempStore temp;

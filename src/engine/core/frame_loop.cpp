@@ -1,6 +1,7 @@
 #include "engine/core/frame_loop.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -84,7 +85,15 @@ void FrameLoop::Settle() {
 void FrameLoop::Run(FramePhase phase, float seconds) {
     ++running_;
     for (Entry& e : phases_[static_cast<std::size_t>(phase)]) {
-        if (!e.removed) e.run(seconds);
+        if (e.removed) continue;
+        if (!timing_) {
+            e.run(seconds);
+            continue;
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        e.run(seconds);
+        e.seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     if (--running_ == 0 && (removals_ || !added_.empty())) Settle();
 }
@@ -95,6 +104,24 @@ std::vector<std::string_view> FrameLoop::Names(FramePhase phase) const {
         if (!e.removed) names.emplace_back(e.name);
     }
     return names;
+}
+
+void FrameLoop::SetTiming(bool timing) {
+    timing_ = timing;
+    for (auto& systems : phases_) {
+        for (Entry& e : systems)
+            e.seconds = 0.0;
+    }
+}
+
+double FrameLoop::SecondsIn(std::string_view name) const {
+    double total = 0.0;
+    for (const auto& systems : phases_) {
+        for (const Entry& e : systems) {
+            if (e.name == name) total += e.seconds;
+        }
+    }
+    return total;
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@
 // per fixed step and is given the step's length in seconds; the others are given the frame's
 // unscaled length. A removed system never runs again, even later in the same phase; one added
 // while a phase runs joins once that phase is over. Running a phase allocates nothing.
+//
+// For benchmarks the loop can time its systems: with SetTiming(true) each run of a system adds
+// its wall time to the system's total, read by name with SecondsIn.
 
 #include <array>
 #include <cstddef>
@@ -73,6 +76,11 @@ public:
     // The names of a phase's systems in running order (for tests and the documentation).
     std::vector<std::string_view> Names(FramePhase phase) const;
 
+    // Timing of the systems (off to begin with); turning it on starts every total at 0.
+    void SetTiming(bool timing);
+    // The wall time the systems of this name have taken since timing was turned on.
+    double SecondsIn(std::string_view name) const;
+
 private:
     struct Entry {
         SystemId id = 0;
@@ -80,7 +88,8 @@ private:
         std::string name;
         System run;
         bool removed = false;
-        bool first = false;  // added with AddFirst: ahead of the phase's others
+        bool first = false;    // added with AddFirst: ahead of the phase's others
+        double seconds = 0.0;  // its wall time while timing is on
     };
     // Puts a new system in its phase, or keeps it for later while a phase runs.
     SystemId Insert(Entry entry);
@@ -90,6 +99,7 @@ private:
     std::array<std::vector<Entry>, kFramePhaseCount> phases_;
     std::vector<Entry> added_;  // waiting for the running phase to end
     bool removals_ = false;
+    bool timing_ = false;
     int running_ = 0;
     SystemId nextId_ = 1;
 };

@@ -40,6 +40,7 @@ struct PhysicsBody {
     bool trigger = false;
     bool compound = false;
     bool inWorld = false;
+    bool dormant = false;  // its Rigidbody is dormant: kept out of Bullet until woken
 
     // The collider that a contact or ray hit on part `part` belongs to; nullptr if none.
     Collider* ColliderAt(int part) const;

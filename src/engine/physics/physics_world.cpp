@@ -142,7 +142,7 @@ btDiscreteDynamicsWorld& PhysicsWorld::Dynamics() {
 }
 
 void PhysicsWorld::AddToBullet(detail::PhysicsBody& body) {
-    if (body.inWorld || !body.shape) return;
+    if (body.inWorld || !body.shape || body.dormant) return;
     btRigidBody& b = *body.body;
     int flags = b.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -423,6 +423,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
         body.body->setUserIndex(detail::kBodyTag);
     }
     rb.body_->owner = rb.Id();
+    rb.body_->dormant = rb.dormant_;
     rb.shapeDirty_ = true;
     anyCompoundDirty_ = true;
     // The solid colliders of its object join it; the colliders below now move with it.
@@ -447,6 +448,25 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     // Its colliders go back to being static, or to moving with a Rigidbody further up.
     RefreshColliders(rb.GetObject());
     RebuildCompounds();
+}
+
+void PhysicsWorld::SetDormant(Rigidbody& rb) {
+    detail::PhysicsBody& body = *rb.body_;
+    if (body.dormant == rb.dormant_) return;
+    body.dormant = rb.dormant_;
+    if (body.dormant) {
+        RemoveFromBullet(body);
+        return;
+    }
+    // It wakes where its object stands now, as if it had always been there: a kinematic body
+    // must not sweep from where it fell asleep, shoving all on the way.
+    const Transform& t = rb.GetTransform();
+    const btTransform placement = detail::Placement(t.Position(), t.Rotation(), rb.centerOfMass_);
+    body.body->setWorldTransform(placement);
+    body.body->setInterpolationWorldTransform(placement);
+    rb.writtenPosition_ = t.Position();
+    rb.writtenRotation_ = t.Rotation();
+    AddToBullet(body);
 }
 
 void PhysicsWorld::ReleaseRigidbody(Rigidbody& rb) {
@@ -520,7 +540,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
                                      rb.drag > 0.0f ? rb.drag : 0.0f,
                                      rb.angularDrag > 0.0f ? rb.angularDrag : 0.0f};
     detail::PhysicsBody& body = *rb.body_;
-    if (wanted == rb.built_ && body.inWorld) return;
+    if (wanted == rb.built_ && (body.inWorld || body.dormant)) return;
     if (!body.shape) return;  // its shape comes with the first RefreshCompoundOf
     if (!massUsable && rb.built_.mass != wanted.mass) {
         Log::Warning(

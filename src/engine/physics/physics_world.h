@@ -116,6 +116,7 @@ private:
     void AddRigidbody(Rigidbody& body);
     void RemoveRigidbody(Rigidbody& body);
     void ReleaseRigidbody(Rigidbody& body);
+    void SetDormant(Rigidbody& body);
 
     // Makes a collider's Bullet side match its fields, its Rigidbody and its object's scale and
     // placement. A compound shape that needs rebuilding is only marked; RebuildCompounds builds.

@@ -110,6 +110,12 @@ void Rigidbody::SetKinematic(bool kinematic) {
     }
 }
 
+void Rigidbody::SetDormant(bool dormant) {
+    dormant_ = dormant;
+    if (slot_ == kNoSlot || !body_) return;
+    if (PhysicsWorld* physics = WorldServices().Find<PhysicsWorld>()) physics->SetDormant(*this);
+}
+
 void Rigidbody::MovePosition(const Vector3& position) {
     // The next physics step takes the new place in: a kinematic body travels there, a dynamic
     // one jumps.

@@ -13,6 +13,12 @@
 // teleports the body (keeping its velocity). A kinematic body follows its transform, and gets the
 // velocity of that motion, so it shoves dynamic bodies out of its way.
 //
+// A dormant body (SetDormant) stays enabled but is out of the physics world: nothing touches
+// it, no ray or trigger finds it, and it costs the physics nothing; woken, it comes back where
+// its object then stands. For crowds of kinematic bodies far from anything that could meet them
+// (the creatures far from the player's car). Only the body's own solid shape sleeps: colliders
+// on other objects below it keep their place in the world.
+//
 // Fields changed from code take effect at the next physics step (SetKinematic at once).
 // `drag` and `angularDrag` make velocities decay as e^(-drag · seconds).
 
@@ -60,6 +66,9 @@ public:
                             ForceMode mode = ForceMode::Force);
 
     void SetKinematic(bool kinematic);
+    // At once; see above. Kept through disabling and enabling.
+    void SetDormant(bool dormant);
+    bool IsDormant() const { return dormant_; }
     // Moves the object to `position` (world space). A kinematic body travels there during the
     // next physics step, pushing what is in the way; a dynamic one is teleported.
     void MovePosition(const Vector3& position);
@@ -95,6 +104,7 @@ private:
     Vector3 writtenPosition_{0.0f};
     Quaternion writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool shapeDirty_ = true;
+    bool dormant_ = false;
     std::uint32_t slot_ = kNoSlot;
 };
 

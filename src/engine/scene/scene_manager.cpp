@@ -50,9 +50,12 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string 
             raw->workerProgress_ = 0.1f;
             std::string error;
             auto data = assets.LoadScene(buildIndex, error);
+            std::vector<SceneFinish> finishes;
+            if (data) finishes = ScenePreparers::Instance().Prepare(*data, false);
             {
                 std::lock_guard lock(raw->resultMutex_);
                 raw->result_ = std::move(data);
+                raw->finishes_ = std::move(finishes);
                 raw->error_ = std::move(error);
             }
             raw->workerProgress_ = kParkedProgress;
@@ -61,6 +64,8 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string 
     } else {
         std::string error;
         load->result_ = assets_.LoadScene(buildIndex, error);
+        if (load->result_)
+            load->finishes_ = ScenePreparers::Instance().Prepare(*load->result_, !deterministic_);
         load->error_ = std::move(error);
         load->workerProgress_ = kParkedProgress;
         load->workerFinished_ = true;
@@ -166,6 +171,9 @@ bool SceneManager::Activate(AsyncSceneLoad& load) {
     const int sceneId = nextSceneId_++;
     active_ = {load.sceneName_, load.buildIndex_, sceneId};
     world_.SetActiveSceneId(sceneId);
+    for (const SceneFinish& finish : load.finishes_)
+        finish(world_, sceneId);
+    load.finishes_.clear();
     std::string error;
     std::vector<SceneObject*> objects = BuildObjects(world_, *load.result_, sceneId, error);
     if (objects.empty() && !load.result_->objects.empty()) {

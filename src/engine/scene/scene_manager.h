@@ -14,6 +14,12 @@
 //   while (!load->IsDone()) { if (load->Progress() == 0.9f) load->SetAllowSceneActivation(true);
 //                             co_await engine::NextFrame(); }
 //
+// While a scene loads, the program's scene preparers (engine/scene/scene_preparation.h) work on
+// it: on the worker thread for an asynchronous load, so that heavy work such as building the
+// creatures' navmesh is done before the scene's first frame; for an immediate one in the load
+// step, where they may leave work running on threads of their own unless loads are
+// deterministic.
+//
 // A load that cannot happen says so: a name that the build list lacks, an index outside it, or a
 // scene file that cannot be read or is malformed is logged with the reason, and its handle reports
 // failed (IsFailed, FailureReason) from the next scene-load step on, at the latest; it never
@@ -27,6 +33,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "engine/scene/scene_preparation.h"
 
 namespace engine {
 
@@ -69,6 +77,7 @@ private:
     std::atomic<bool> workerFinished_{false};
     std::mutex resultMutex_;
     std::shared_ptr<const TemplateData> result_;
+    std::vector<SceneFinish> finishes_;  // the preparers' work left for the activation
     std::string error_;
     std::thread worker_;
 };

@@ -26,6 +26,9 @@ constexpr float kRetargetDistance = 0.5f;
 constexpr float kAccelerationPerSpeed = 4.0f;
 // Below this speed (m/s) a creature keeps the way it faces instead of turning to its drift.
 constexpr float kTurnSpeed = 0.1f;
+// Seconds of game time a creature that struck stands before it sets off after a player who has
+// moved out of its reach: it does not stick to a car that backs away from it.
+constexpr double kSetOffDelay = 0.4;
 // Lying on its side, the body's middle rests this high above where its feet stood.
 constexpr float kLyingLift = 0.25f;
 
@@ -109,12 +112,16 @@ void CreatureAI::Update() {
     }
     const engine::Vector3 playerPosition = player_->transform.Position();
     const engine::Vector3 toPlayer = Flat(playerPosition - GetTransform().Position());
+    const double now = GetObject().GetWorld().GetTime().GameTime();
     if (glm::length(toPlayer) <= attackRange) {
         StandStill();
         Face(toPlayer);
         Attack();
+        setOffAt_ = now + kSetOffDelay;
         return;
     }
+    // Just out of reach again (the car pulled away): a moment passes before it gives chase.
+    if (now + engine::kTimeEpsilon < setOffAt_) return;
     Chase(playerPosition, dt);
 }
 
@@ -137,22 +144,24 @@ bool CreatureAI::FindPlayer() {
 void CreatureAI::Chase(const engine::Vector3& playerPosition, float dt) {
     NavigationWorld* navigation = agent_ >= 0 ? navigation_.Get() : nullptr;
     if (navigation) {
-        Crowd& crowd = navigation->GetCrowd();
+        Horde& horde = navigation->GetHorde();
         if (agentSpeed_ != speed) {
-            crowd.SetMaxSpeed(agent_, speed);
+            horde.SetMaxSpeed(agent_, speed);
             agentSpeed_ = speed;
         }
         if (!hasTarget_ || glm::distance(requestedTarget_, playerPosition) > kRetargetDistance) {
-            // A goal off the mesh is not retried until the player has moved on.
-            crowd.SetTarget(agent_, playerPosition);
+            // The whole horde chases the one goal; a goal off the mesh is not retried until
+            // the player has moved on.
+            horde.SetGoal(playerPosition);
+            horde.Chase(agent_);
             requestedTarget_ = playerPosition;
             hasTarget_ = true;
         }
-        const engine::Vector3 velocity = Flat(crowd.Velocity(agent_));
+        const engine::Vector3 velocity = Flat(horde.Velocity(agent_));
         if (glm::length(velocity) > kTurnSpeed) Face(velocity);
         return;
     }
-    // No crowd to walk in: straight at the player, on the creature's own height, up to the
+    // No horde to walk in: straight at the player, on the creature's own height, up to the
     // edge of its attack range.
     engine::Transform& transform = GetTransform();
     const engine::Vector3 toPlayer = Flat(playerPosition - transform.Position());
@@ -184,13 +193,13 @@ void CreatureAI::Shove(const engine::Vector3& offset) {
         transform.SetPosition(transform.Position() + flat);
         return;
     }
-    Crowd& crowd = navigation->GetCrowd();
-    if (crowd.Shove(agent_, flat)) transform.SetPosition(crowd.Position(agent_));
+    Horde& horde = navigation->GetHorde();
+    if (horde.Shove(agent_, flat)) transform.SetPosition(horde.Position(agent_));
 }
 
 void CreatureAI::StandStill() {
     if (!hasTarget_) return;
-    if (NavigationWorld* navigation = navigation_.Get()) navigation->GetCrowd().Stop(agent_);
+    if (NavigationWorld* navigation = navigation_.Get()) navigation->GetHorde().Stop(agent_);
     hasTarget_ = false;
 }
 

@@ -2,14 +2,15 @@
 // A zombie creature: health, the damage operation, chasing and attacking the player, and death.
 //
 // Chase and attack. Every frame while it lives, the creature walks towards the first active
-// object tagged "Player" along the scene's navmesh, in the scene's crowd (NavigationWorld), at
+// object tagged "Player" along the scene's navmesh, in the scene's horde (NavigationWorld), at
 // `speed`, facing where it goes. Within `attackRange` of the player (measured along the ground,
 // so the height of a car does not count) it stops, faces the player and deals `attackDamage` to
 // the PlayerHealth on the player's object or its children, every `attackInterval` seconds of
 // game time while it stays in range (at once on arriving, unless it struck less than an interval
-// ago). Nothing moves or attacks at time scale 0. With
+// ago). When the player moves out of range again it stands a moment (0.4 s) before it gives
+// chase. Nothing moves or attacks at time scale 0. With
 // no player in the scene the creature stands; it looks for one twice a second. A creature that
-// cannot join the crowd (no navmesh in the scene, or no floor near it) walks straight at the
+// cannot join the horde (no navmesh in the scene, or no floor near it) walks straight at the
 // player on its own height.
 //
 // Death. When a damage call leaves the health at 0 or below, the creature's dead-state handling
@@ -22,7 +23,7 @@
 //
 // Shoves. A living creature is kinematic, so no body pushes it by physics; Shove moves it on
 // the ground by code instead (CreaturePush does it for a car that drives into one). On the
-// navmesh it slides along walls and goes on chasing from where it lands.
+// walkable area it slides along walls and goes on chasing from where it lands.
 
 #include <functional>
 #include <optional>
@@ -71,7 +72,7 @@ public:
                 int ragdollForce);
 
     // Moves the living creature by `offset` along the ground (its up part is ignored): through
-    // the navmesh while it walks in the crowd, so walls stop it. Dead creatures stay put.
+    // the walkable area while it walks in the horde, so walls stop it. Dead creatures stay put.
     void Shove(const engine::Vector3& offset);
 
     int CurrentHealth() const { return currentHealth_; }
@@ -87,7 +88,7 @@ public:
     using DeathListener = std::function<void(CreatureAI& creature)>;
     void AddDeathListener(DeathListener listener);
 
-    // The creature's agent in its scene's crowd; -1 while it walks on its own or is dead.
+    // The creature's agent in its scene's horde; -1 while it walks on its own or is dead.
     int Agent() const { return agent_; }
 
     // How long the animation death takes to bring the body down, in seconds of game time.
@@ -126,6 +127,7 @@ private:
     double nextPlayerSearch_ = 0.0;
     double nextAttack_ = 0.0;
     int attackCount_ = 0;
+    double setOffAt_ = 0.0;  // game time before which a creature that struck stays standing
     std::vector<DeathListener> deathListeners_;
 };
 

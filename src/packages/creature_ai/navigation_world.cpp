@@ -1,14 +1,18 @@
 #include "packages/creature_ai/navigation_world.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "packages/creature_ai/prepared_navigation.h"
 
 namespace creature_ai {
 
@@ -68,71 +72,122 @@ void NavigationWorld::CollectStaticBoxes(const engine::World& world, int sceneId
     }
 }
 
+NavMeshSettings NavigationWorld::Settings() const {
+    return {.agentRadius = agentRadius,
+            .agentHeight = agentHeight,
+            .maxClimb = maxClimb,
+            .maxSlopeDegrees = maxSlope,
+            .cellSize = cellSize};
+}
+
 bool NavigationWorld::EnsureBuilt() {
     if (buildTried_) return HasNavMesh();
     buildTried_ = true;
     NavGeometry geometry;
     CollectStaticBoxes(GetObject().GetWorld(), GetObject().SceneId(), geometry);
-    const NavMeshSettings settings{.agentRadius = agentRadius,
-                                   .agentHeight = agentHeight,
-                                   .maxClimb = maxClimb,
-                                   .maxSlopeDegrees = maxSlope,
-                                   .cellSize = cellSize};
-    if (!mesh_.Build(geometry, settings)) {
-        engine::Log::Warning(
-            "navigation: no navmesh for this scene; creatures walk straight at the player");
-        return false;
+    const NavMeshSettings settings = Settings();
+    PreparedNavigation* preparations = WorldServices().Find<PreparedNavigation>();
+    std::shared_ptr<PreparedNavMesh> ready =
+        preparations ? preparations->Take(GetObject().SceneId(), settings, geometry) : nullptr;
+    if (ready) {
+        mesh_ = std::move(ready->mesh);
+        grid_ = std::move(ready->grid);
+        prepared_ = true;
+    } else {
+        if (!mesh_->Build(geometry, settings)) {
+            engine::Log::Warning(
+                "navigation: no navmesh for this scene; creatures walk straight at the player");
+            return false;
+        }
+        engine::Vector3 low, high;
+        geometry.Bounds(low, high);
+        grid_->Build(*mesh_, low, high);
     }
-    if (!crowd_.Init(mesh_, maxAgents, agentRadius)) return false;
-    followers_.assign(static_cast<std::size_t>(maxAgents), {});
-    engine::Log::Info(fmt::format("navigation: navmesh of {} polygons from {} static boxes",
-                                  mesh_.PolygonCount(), geometry.TriangleCount() / 12));
+    if (!horde_.Init(*mesh_, *grid_, agentRadius)) return false;
+    followers_.clear();
+    followers_.reserve(static_cast<std::size_t>(std::max(maxAgents, 0)));
+    engine::Log::Info(
+        fmt::format("navigation: navmesh of {} polygons from {} static boxes, {} walkable cells{}",
+                    mesh_->PolygonCount(), geometry.TriangleCount() / 12, grid_->WalkableCount(),
+                    prepared_ ? ", built while the scene loaded" : ""));
     return true;
 }
 
-int NavigationWorld::AddAgent(engine::SceneObject& object, AgentDef def) {
+int NavigationWorld::AddAgent(engine::SceneObject& object, HordeAgentDef def) {
     if (!EnsureBuilt()) return -1;
-    def.radius = agentRadius;
-    def.height = agentHeight;
-    const int agent = crowd_.Add(object.transform.Position(), def);
+    const int agent = horde_.Add(object.transform.Position(), def);
     if (agent < 0) {
-        if (crowd_.ActiveCount() >= crowd_.MaxAgents()) {
-            engine::Log::Warning(fmt::format(
-                "navigation: the crowd is full ({} agents); \"{}\" walks straight at the player",
-                crowd_.MaxAgents(), object.Name()));
-        } else {
-            engine::Log::Warning(fmt::format(
-                "navigation: \"{}\" is far from any floor; it walks straight at the player",
-                object.Name()));
-        }
+        engine::Log::Warning(
+            fmt::format("navigation: \"{}\" is far from any floor; it walks straight at the player",
+                        object.Name()));
         return -1;
     }
-    followers_[static_cast<std::size_t>(agent)] = &object;
-    object.transform.SetPosition(crowd_.Position(agent));
+    const auto slot = static_cast<std::size_t>(agent);
+    if (followers_.size() <= slot) {
+        followers_.resize(slot + 1);
+        bodies_.resize(slot + 1);
+        awake_.resize(slot + 1, 1);
+    }
+    followers_[slot] = &object;
+    bodies_[slot] = object.GetComponent<engine::Rigidbody>();
+    awake_[slot] = 1;
+    object.transform.SetPosition(horde_.Position(agent));
     return agent;
 }
 
 void NavigationWorld::RemoveAgent(int agent) {
-    if (!crowd_.IsActive(agent)) return;
-    crowd_.Remove(agent);
+    if (!horde_.IsActive(agent)) return;
+    horde_.Remove(agent);
+    // Whatever becomes of the body now (a ragdoll, another scene) it is awake.
+    Wake(static_cast<std::size_t>(agent), true);
     followers_[static_cast<std::size_t>(agent)].Reset();
+    bodies_[static_cast<std::size_t>(agent)].Reset();
+}
+
+void NavigationWorld::Wake(std::size_t agent, bool awake) {
+    if ((awake_[agent] != 0) == awake) return;
+    awake_[agent] = awake ? 1 : 0;
+    if (engine::Rigidbody* body = bodies_[agent].Get()) body->SetDormant(!awake);
+}
+
+void NavigationWorld::Awake() {
+    if (auto* loop = WorldServices().Find<engine::FrameLoop>()) {
+        system_ = loop->Add(engine::FramePhase::Update, "creature_ai: navigation",
+                            [this](float) { Step(); });
+    }
 }
 
 void NavigationWorld::Update() {
-    if (!HasNavMesh() || crowd_.ActiveCount() == 0) return;
-    crowd_.Update(GetObject().GetWorld().GetTime().DeltaTime());
+    // A world without a frame loop (a bare one in a tool) steps with the components.
+    if (system_ == 0) Step();
+}
+
+void NavigationWorld::Step() {
+    if (!IsActiveAndEnabled() || !HasNavMesh() || horde_.ActiveCount() == 0) return;
+    horde_.Update(GetObject().GetWorld().GetTime().DeltaTime());
+    const engine::Vector3 goal = horde_.Goal();
+    const bool anyGoal = horde_.HasGoal();
     for (std::size_t i = 0; i < followers_.size(); ++i) {
         const int agent = static_cast<int>(i);
         if (engine::SceneObject* object = followers_[i].Get()) {
-            object->transform.SetPosition(crowd_.Position(agent));
-        } else if (crowd_.IsActive(agent)) {
-            // Its object went without leaving the crowd; the agent must not block others.
-            crowd_.Remove(agent);
+            const engine::Vector3 at = horde_.Position(agent);
+            object->transform.SetPosition(at);
+            const float dx = at.x - goal.x, dz = at.z - goal.z;
+            Wake(i, !anyGoal || dx * dx + dz * dz < kAwakeDistance * kAwakeDistance);
+        } else if (horde_.IsActive(agent)) {
+            // Its object went without leaving the horde; the agent must not block others.
+            horde_.Remove(agent);
         }
     }
 }
 
 void NavigationWorld::OnDestroy() {
+    if (system_ != 0) {
+        if (auto* loop = WorldServices().Find<engine::FrameLoop>()) loop->Remove(system_);
+        system_ = 0;
+    }
+    for (std::size_t i = 0; i < followers_.size(); ++i)
+        Wake(i, true);
     for (auto& follower : followers_)
         follower.Reset();
 }

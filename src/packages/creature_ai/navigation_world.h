@@ -1,31 +1,48 @@
 #pragma once
-// The navigation of one loaded scene: a navmesh of its static scenery and one crowd in which
-// every creature of the scene walks. Creatures find it with ForScene; the first one to ask makes
-// it, on an object "NavigationWorld" of that scene, so that it goes when the scene is unloaded and
-// the next scene builds its own. A scene may also carry one, to set the fields below.
+// The navigation of one loaded scene: a navmesh of its static scenery, its walkable area as a
+// grid, and one horde in which every creature of the scene walks. Creatures find it with
+// ForScene; the first one to ask makes it, on an object "NavigationWorld" of that scene, so that
+// it goes when the scene is unloaded and the next scene builds its own. A scene may also carry
+// one, to set the fields below.
 //
-// The navmesh is built the first time it is needed, from the scene's static colliders: every
-// enabled, non-trigger BoxCollider of an active object that neither it nor a parent gives a
-// Rigidbody, as the box it is in the world (moved, turned and scaled). Tops are floors, sides are
-// walls. With no floor wide enough for an agent there is no navmesh, and HasNavMesh says so.
+// The navmesh is made from the scene's static colliders: every enabled, non-trigger BoxCollider
+// of an active object that neither it nor a parent gives a Rigidbody, as the box it is in the
+// world (moved, turned and scaled). Tops are floors, sides are walls. A scene that was loaded
+// has it built already, while it loaded (PreparedNavigation); the first time it is needed the
+// navigation world takes that one, unless the scenery has changed since, and builds it then
+// only in that case or in a scene made by code. With no floor wide enough for an agent there is
+// no navmesh, and HasNavMesh says so.
 //
-// Each frame the crowd moves every agent and puts each agent's object at its agent's position.
+// Each frame, after the components' Update (where creatures choose whether to chase), the
+// navigation moves the horde and puts each agent's object at its agent's position: a system
+// "creature_ai: navigation" of the frame loop's Update phase.
+//
+// Physics. Creatures never meet each other or the scenery in the physics world (the horde keeps
+// them apart and off the walls); what must meet them is the player's car: its body that shoves
+// them, the attack volume on it, the ragdolls it makes. So a creature's Rigidbody is dormant
+// (Rigidbody::SetDormant) while it is more than kAwakeDistance from the horde's goal, and costs
+// the physics nothing; it wakes, where it stands, as it comes nearer.
 //
 //   auto& navigation = creature_ai::NavigationWorld::ForScene(world, object.SceneId());
-//   int agent = navigation.AddAgent(object, {.maxSpeed = speed});   // -1: no mesh or full
-//   navigation.GetCrowd().SetTarget(agent, player.transform.Position());
+//   int agent = navigation.AddAgent(object, {.maxSpeed = speed});   // -1: no mesh, no floor
+//   navigation.GetHorde().SetGoal(player.transform.Position());
+//   navigation.GetHorde().Chase(agent);
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/frame_loop.h"
 #include "engine/core/ref.h"
-#include "packages/creature_ai/crowd.h"
+#include "packages/creature_ai/horde.h"
 #include "packages/creature_ai/nav_geometry.h"
 #include "packages/creature_ai/nav_mesh.h"
+#include "packages/creature_ai/walkable_grid.h"
 
 namespace engine {
+class Rigidbody;
 class World;
-}
+}  // namespace engine
 
 namespace creature_ai {
 
@@ -37,34 +54,55 @@ public:
     float maxClimb = 0.4f;
     float maxSlope = 45.0f;  // degrees
     float cellSize = 0.2f;
+    // Room made at once for this many agents; more may join (the horde grows).
     int maxAgents = 128;
+
+    // Metres from the goal within which a creature's body takes part in the physics: beyond
+    // what a car covers in a few frames and its attack volume reaches.
+    static constexpr float kAwakeDistance = 12.0f;
 
     // The navigation world of scene `sceneId`: the first live one in it, or a new one.
     static NavigationWorld& ForScene(engine::World& world, int sceneId);
 
-    // Builds the navmesh and the crowd if that was not tried yet; true when both exist.
+    // Builds the navmesh, the grid and the horde if that was not tried yet; true when they exist.
     bool EnsureBuilt();
-    bool HasNavMesh() const { return mesh_.IsValid() && crowd_.IsValid(); }
-    const NavMesh& Mesh() const { return mesh_; }
-    Crowd& GetCrowd() { return crowd_; }
+    bool HasNavMesh() const { return mesh_->IsValid() && horde_.IsValid(); }
+    const NavMesh& Mesh() const { return *mesh_; }
+    const WalkableGrid& Grid() const { return *grid_; }
+    Horde& GetHorde() { return horde_; }
+    // Whether the navmesh in use was built while the scene loaded.
+    bool UsesPreparedMesh() const { return prepared_; }
+    // The build settings that the fields give.
+    NavMeshSettings Settings() const;
 
-    // Puts `object` into the crowd at the navmesh point nearest to it (and moves it there);
-    // from then on the object follows its agent. -1 when there is no navmesh, the crowd is full
-    // or no floor is near the object. `def.radius` and `def.height` are taken from the fields.
-    int AddAgent(engine::SceneObject& object, AgentDef def);
+    // Puts `object` into the horde at the walkable point nearest to it (and moves it there);
+    // from then on the object follows its agent. -1 when there is no navmesh or no floor is
+    // near the object.
+    int AddAgent(engine::SceneObject& object, HordeAgentDef def);
     void RemoveAgent(int agent);
 
     // The static scenery of scene `sceneId` as NavigationWorld builds it, for tools and tests.
     static void CollectStaticBoxes(const engine::World& world, int sceneId, NavGeometry& geometry);
 
+    // One step of the horde by the frame's scaled time, and the followers put where it left them.
+    void Step();
+
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
-    NavMesh mesh_;
-    Crowd crowd_;
+    std::unique_ptr<NavMesh> mesh_ = std::make_unique<NavMesh>();
+    std::unique_ptr<WalkableGrid> grid_ = std::make_unique<WalkableGrid>();
+    Horde horde_;
     bool buildTried_ = false;
+    bool prepared_ = false;
+    engine::FrameLoop::SystemId system_ = 0;
+    void Wake(std::size_t agent, bool awake);
+
     std::vector<engine::Ref<engine::SceneObject>> followers_;  // by agent
+    std::vector<engine::Ref<engine::Rigidbody>> bodies_;       // by agent: its dormant body
+    std::vector<char> awake_;                                  // by agent
 };
 
 }  // namespace creature_ai

@@ -2,6 +2,7 @@
 // systems that modules add run where they were put, and the loop copes with systems that come
 // and go while it runs.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,35 @@ TEST_F(FrameLoopTest, TheEnginesOwnSystemsStandWhereTheOrderPutsThem) {
     EXPECT_THAT(loop.Names(FramePhase::Fixed), ElementsAre("world: FixedUpdate", "physics: step"));
     EXPECT_THAT(loop.Names(FramePhase::Loads), ElementsAre("scenes: loads"));
     EXPECT_THAT(loop.Names(FramePhase::Destroys), ElementsAre("world: destroys"));
+}
+
+// Timing adds each run's wall time to its system's name, only while it is on, and starts afresh
+// each time it is turned on.
+TEST_F(FrameLoopTest, TimingCountsTheSystemsByNameWhileItIsOn) {
+    FrameLoop loop;
+    const auto busy = [](float) {
+        const auto begin = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(2)) {
+        }
+    };
+    loop.Add(FramePhase::Update, "busy", busy);
+    loop.Add(FramePhase::Draw, "busy", busy);
+    loop.Add(FramePhase::Update, "idle", [](float) {});
+    loop.Run(FramePhase::Update, 0.0f);
+    EXPECT_EQ(loop.SecondsIn("busy"), 0.0) << "off to begin with";
+
+    loop.SetTiming(true);
+    loop.Run(FramePhase::Update, 0.0f);
+    loop.Run(FramePhase::Draw, 0.0f);
+    EXPECT_GE(loop.SecondsIn("busy"), 0.004) << "both systems of the name";
+    EXPECT_LT(loop.SecondsIn("idle"), loop.SecondsIn("busy"));
+    EXPECT_EQ(loop.SecondsIn("nobody"), 0.0);
+
+    loop.SetTiming(true);
+    EXPECT_EQ(loop.SecondsIn("busy"), 0.0) << "afresh";
+    loop.SetTiming(false);
+    loop.Run(FramePhase::Update, 0.0f);
+    EXPECT_EQ(loop.SecondsIn("busy"), 0.0);
 }
 
 TEST_F(FrameLoopTest, SystemsComeAndGoWhileThePhaseRuns) {

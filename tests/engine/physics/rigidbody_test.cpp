@@ -210,6 +210,44 @@ TEST_F(RigidbodyTest, KinematicBodyHangsWhereCodePutsItAndFallsWhenDynamicAgain)
     EXPECT_NEAR(object.transform.Position().x, 3.0f, 1e-4f);
 }
 
+// A dormant kinematic body is out of the world: no ray finds it, a falling box goes through it,
+// and no trigger sees it; it stays so through disabling and enabling, and woken where code has
+// meanwhile put it, it is met there and shoves nothing on its way (a box beside its old place
+// stays put).
+TEST_F(RigidbodyTest, ADormantBodyIsOutOfTheWorldUntilWokenWhereItThenStands) {
+    SceneObject& sleeper = Spawn("Sleeper", {0.0f, 1.0f, 0.0f});
+    AddBox(sleeper, Vector3(2.0f, 2.0f, 2.0f));
+    Rigidbody& body = AddBody(sleeper, /*kinematic=*/true);
+    SceneObject& zone = Spawn("Zone", {0.0f, 1.0f, 0.0f});
+    AddBox(zone, Vector3(3.0f), /*trigger=*/true);
+    TriggerProbe& probe = Probe(zone);
+    SceneObject& bystander = Spawn("Bystander", {3.0f, 0.5f, 0.0f});
+    AddBox(bystander, Vector3(1.0f));
+    AddBody(bystander, false, false);
+    body.SetDormant(true);
+    OneFixedStep();
+    EXPECT_TRUE(probe.entered.empty());
+    engine::RaycastHit hit;
+    EXPECT_FALSE(Physics().Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+
+    body.SetEnabled(false);
+    body.SetEnabled(true);
+    EXPECT_TRUE(body.IsDormant());
+    // Moved by code right through the bystander's place while asleep.
+    sleeper.transform.SetPosition({6.0f, 1.0f, 0.0f});
+    Seconds(0.2);
+    EXPECT_FALSE(Physics().Raycast({6.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+
+    body.SetDormant(false);
+    OneFixedStep();
+    ASSERT_TRUE(Physics().Raycast({6.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, hit));
+    EXPECT_EQ(&hit.collider->GetObject(), &sleeper);
+    EXPECT_NEAR(bystander.transform.Position().x, 3.0f, 1e-3f) << "it did not sweep there";
+    sleeper.transform.SetPosition({0.0f, 1.0f, 0.0f});
+    OneFixedStep();
+    EXPECT_EQ(probe.entered, std::vector<std::string>{"Sleeper"});
+}
+
 TEST_F(RigidbodyTest, SettingADynamicBodysTransformTeleportsItKeepingItsVelocity) {
     SceneObject& object = Spawn("Body", {0.0f, 5.0f, 0.0f});
     AddBox(object, Vector3(1.0f));

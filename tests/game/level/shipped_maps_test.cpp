@@ -1,6 +1,7 @@
 // The shipped maps share their interface: each holds one instance of the prefab
 // ui/level_interface and no interface of its own, both build the same interface, and every
-// field of the level controller that names a piece of it finds it.
+// field of the level controller that names a piece of it finds it. Each map's navmesh is built
+// while it loads, from the scenery its data gives, which is the scenery the live map holds.
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,12 @@
 #include "common/engine_fixture.h"
 #include "engine/core/registry.h"
 #include "engine/runtime/services_all.h"
+#include "engine/scene/asset_store.h"
+#include "engine/scene/scene_data.h"
 #include "game/level/in_gamelevle_green.h"
+#include "packages/creature_ai/nav_geometry.h"
+#include "packages/creature_ai/navigation_world.h"
+#include "packages/creature_ai/prepared_navigation.h"
 
 namespace {
 
@@ -74,6 +80,32 @@ TEST_F(ShippedMapsTest, BothMapsBuildTheOneSharedInterfaceAndTheirControllerFind
         }
     }
     EXPECT_EQ(interfaces[0], interfaces[1]);
+}
+
+TEST_F(ShippedMapsTest, BothMapsLoadWithTheirNavMeshBuiltFromTheSceneryTheyHold) {
+    for (const char* map : {"Level Dry", "Level Snow"}) {
+        SCOPED_TRACE(map);
+        auto load = engine->Scenes().LoadSceneAsync(map);
+        Frames(2);
+        ASSERT_TRUE(load->IsDone());
+        const int sceneId = engine->Scenes().ActiveScene().id;
+        std::string error;
+        const auto data =
+            engine->Assets().LoadScene(engine->Scenes().ActiveScene().buildIndex, error);
+        ASSERT_NE(data, nullptr) << error;
+        creature_ai::NavGeometry fromData, live;
+        std::vector<std::string> leftOut;
+        creature_ai::PreparedNavigation::CollectStaticBoxes(*data, fromData, leftOut);
+        creature_ai::NavigationWorld::CollectStaticBoxes(World(), sceneId, live);
+        EXPECT_TRUE(leftOut.empty());
+        EXPECT_GE(fromData.TriangleCount(), 12u * 5u) << "the ground and the obstacles";
+        ASSERT_EQ(fromData.Vertices().size(), live.Vertices().size());
+        for (std::size_t i = 0; i < live.Vertices().size(); ++i)
+            ASSERT_NEAR(fromData.Vertices()[i], live.Vertices()[i], 1e-4f) << "coordinate " << i;
+        auto& navigation = creature_ai::NavigationWorld::ForScene(World(), sceneId);
+        ASSERT_TRUE(navigation.EnsureBuilt());
+        EXPECT_TRUE(navigation.UsesPreparedMesh());
+    }
 }
 
 }  // namespace

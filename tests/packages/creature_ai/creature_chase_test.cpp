@@ -1,7 +1,8 @@
 // Chase and attack: creatures find their way round walls to the player, keep apart in the
-// crowd, strike at their interval in game time, stand without a player, and walk straight
+// horde, strike at their interval in game time, stand without a player, and walk straight
 // where the scene has no navmesh.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -104,9 +105,25 @@ TEST_F(CreatureChaseTest, StrikesEveryIntervalAndNotWhilePaused) {
     }
 }
 
-// Two creatures set off from almost the same spot towards the player: the crowd keeps them
+// A creature that struck stands a moment once the player has moved out of its reach, then gives
+// chase: it does not stick to a car that backs away.
+TEST_F(CreatureChaseTest, AfterAStrikeItStandsAMomentBeforeGivingChase) {
+    AddGround();
+    PlayerHealth& health = AddPlayer(Vector3(1.0f, 0.0f, 0.0f), 1000.0f);
+    CreatureAI& creature = AddCreature(Vector3(0.0f));
+    Run(0.5);
+    ASSERT_LT(health.currentHealth, 1000.0f);
+    const Vector3 standing = creature.GetTransform().Position();
+    health.GetTransform().Root().SetPosition(Vector3(8.0f, 0.0f, 0.0f));
+    Run(0.3);
+    EXPECT_LT(FlatDistance(creature.GetTransform().Position(), standing), 0.05f);
+    Run(1.0);
+    EXPECT_GT(creature.GetTransform().Position().x, standing.x + 1.0f);
+}
+
+// Two creatures set off from almost the same spot towards the player: the horde keeps them
 // apart all the way, and both arrive.
-TEST_F(CreatureChaseTest, CreaturesKeepApartInTheCrowd) {
+TEST_F(CreatureChaseTest, CreaturesKeepApartInTheHorde) {
     AddGround();
     const Vector3 playerAt(6.0f, 0.0f, 0.0f);
     AddPlayer(playerAt);
@@ -122,6 +139,58 @@ TEST_F(CreatureChaseTest, CreaturesKeepApartInTheCrowd) {
     EXPECT_GT(closest, 0.6f) << "two agents of radius 0.4";
     EXPECT_LT(FlatDistance(a.GetTransform().Position(), playerAt), a.attackRange + 0.6f);
     EXPECT_LT(FlatDistance(b.GetTransform().Position(), playerAt), b.attackRange + 0.6f);
+}
+
+// 200 creatures on a ring 18 to 24 m out, two walls 12 m out between some of them and the player:
+// all of them gather in a ring round the player, none ever stands in a wall, none on top of
+// another.
+TEST_F(CreatureChaseTest, TwoHundredCreaturesGatherRoundThePlayerWithoutPassingThroughWalls) {
+    AddGround(60.0f);
+    struct Wall {
+        Vector3 center, size;
+    };
+    const Wall walls[] = {{{12.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 16.0f}},
+                          {{0.0f, 1.0f, -12.0f}, {16.0f, 2.0f, 1.0f}}};
+    for (const Wall& w : walls)
+        AddBox("Wall", w.center, w.size);
+    const Vector3 playerAt(0.0f);
+    AddPlayer(playerAt, 1e9f);
+    std::vector<CreatureAI*> creatures;
+    for (int i = 0; i < 200; ++i) {
+        const float angle = static_cast<float>(i) * 2.39996f;
+        const float radius = 18.0f + static_cast<float>(i % 7);
+        creatures.push_back(
+            &AddCreature(Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle))));
+    }
+    auto inAWall = [&](Vector3 p) {
+        for (const Wall& w : walls) {
+            if (std::abs(p.x - w.center.x) < 0.5f * w.size.x &&
+                std::abs(p.z - w.center.z) < 0.5f * w.size.z) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        Frames(1);
+        for (const CreatureAI* c : creatures) {
+            const Vector3 at = c->GetTransform().Position();
+            ASSERT_FALSE(inAWall(at))
+                << "frame " << frame << ": in a wall at " << at.x << " " << at.z;
+        }
+    }
+    // 200 bodies of radius 0.4 fill a disc of about 6 m round the player's 1.8 m of reach.
+    float farthest = 0.0f, closestPair = 100.0f;
+    for (std::size_t i = 0; i < creatures.size(); ++i) {
+        const Vector3 at = creatures[i]->GetTransform().Position();
+        ASSERT_GE(creatures[i]->Agent(), 0);
+        farthest = std::max(farthest, FlatDistance(at, playerAt));
+        for (std::size_t j = i + 1; j < creatures.size(); ++j)
+            closestPair =
+                std::min(closestPair, FlatDistance(at, creatures[j]->GetTransform().Position()));
+    }
+    EXPECT_LT(farthest, 9.0f);
+    EXPECT_GT(closestPair, 0.5f);
 }
 
 TEST_F(CreatureChaseTest, StandsWithoutAPlayerAndSetsOffWhenOneComes) {

@@ -54,7 +54,7 @@ TEST_F(CreatureDamageTest, HealthFallsByEachBlowAndDeathComesAtZeroOrBelow) {
 
 // Whatever the blows (one, or two landing in the same frame), the hook runs once, before the
 // package's own steps: the creature is not yet marked dead, its death event has not fired, it
-// still walks in the crowd and has no ragdoll.
+// still walks in the horde and has no ragdoll.
 TEST_F(CreatureDamageTest, HookRunsOnceAndFirstWithTheCreatureAndItsObject) {
     const std::vector<std::vector<int>> sequences = {{100}, {150, 150}, {50, 80, 10}};
     AddGround();
@@ -63,7 +63,7 @@ TEST_F(CreatureDamageTest, HookRunsOnceAndFirstWithTheCreatureAndItsObject) {
         const std::string label = ::testing::PrintToString(blows);
         CreatureAI& creature = AddCreature(
             engine::Vector3(0.0f), [](CreatureAI& ai) { ai.deathType = DeathType::Ragdoll; });
-        Frames(1);  // joins the crowd
+        Frames(1);  // joins the horde
         ASSERT_GE(creature.Agent(), 0);
         std::vector<std::string> order;
         int hookCalls = 0;

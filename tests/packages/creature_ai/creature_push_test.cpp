@@ -1,5 +1,5 @@
 // Shoving creatures: CreatureAI::Shove moves a living creature on the ground, through the navmesh
-// where it walks in the crowd (so walls stop it), and CreaturePush does it for a body that drives
+// where it walks in the horde (so walls stop it), and CreaturePush does it for a body that drives
 // into one, ahead of the body and off its line of travel.
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_manager.h"
 #include "packages/creature_ai/creature_scene.h"
@@ -138,7 +139,7 @@ TEST_F(NavMeshSceneTest, OneNavigationWorldPerLoadedScene) {
     ASSERT_EQ(World().CountComponents(*type), 1u);
     engine::Ref<NavigationWorld> first = World().FindComponent<NavigationWorld>();
     EXPECT_EQ(first->GetObject().SceneId(), World().ActiveSceneId());
-    EXPECT_EQ(first->GetCrowd().ActiveCount(), 2);
+    EXPECT_EQ(first->GetHorde().ActiveCount(), 2);
     EXPECT_GE(a.Agent(), 0);
     EXPECT_GE(b.Agent(), 0);
     Vector3 onMesh;
@@ -153,25 +154,57 @@ TEST_F(NavMeshSceneTest, OneNavigationWorldPerLoadedScene) {
     auto* second = World().FindComponent<NavigationWorld>();
     EXPECT_TRUE(second->Mesh().FindNearest(Vector3(40.0f, 0.0f, 0.0f), onMesh))
         << "built from the new scene's ground";
-    EXPECT_EQ(second->GetCrowd().ActiveCount(), 1);
+    EXPECT_EQ(second->GetHorde().ActiveCount(), 1);
 }
 
-// A creature that goes leaves the crowd, and its place is free for the next one.
-TEST_F(NavMeshSceneTest, DestroyedOrDisabledCreaturesLeaveTheCrowd) {
+// A creature that goes leaves the horde, and its place is free for the next one.
+TEST_F(NavMeshSceneTest, DestroyedOrDisabledCreaturesLeaveTheHorde) {
     AddGround();
     auto& a = AddCreature(Vector3(0.0f));
     auto& b = AddCreature(Vector3(3.0f, 0.0f, 0.0f));
     Frames(1);
     NavigationWorld* navigation = World().FindComponent<NavigationWorld>();
     ASSERT_NE(navigation, nullptr);
-    ASSERT_EQ(navigation->GetCrowd().ActiveCount(), 2);
+    ASSERT_EQ(navigation->GetHorde().ActiveCount(), 2);
     b.GetObject().SetActive(false);
-    EXPECT_EQ(navigation->GetCrowd().ActiveCount(), 1);
+    EXPECT_EQ(navigation->GetHorde().ActiveCount(), 1);
     b.GetObject().SetActive(true);
-    EXPECT_EQ(navigation->GetCrowd().ActiveCount(), 2);
+    EXPECT_EQ(navigation->GetHorde().ActiveCount(), 2);
     World().Destroy(a.GetObject());
     Frames(1);
-    EXPECT_EQ(navigation->GetCrowd().ActiveCount(), 1);
+    EXPECT_EQ(navigation->GetHorde().ActiveCount(), 1);
+}
+
+// Only creatures near the player take part in the physics: one far off is dormant, wakes as it
+// comes near, and any creature that leaves the horde is awake again.
+TEST_F(NavMeshSceneTest, CreaturesFarFromThePlayerAreDormantInThePhysics) {
+    // A kinematic capsule, as on the shipped creatures.
+    const auto body = [](creature_ai::CreatureAI& ai) {
+        ai.GetObject().AddComponent<engine::Rigidbody>().isKinematic = true;
+        ai.GetObject().AddComponent<engine::CapsuleCollider>();
+    };
+    AddGround(80.0f);
+    AddPlayer(Vector3(0.0f));
+    auto& near = AddCreature(Vector3(5.0f, 0.0f, 0.0f), body);
+    auto& far = AddCreature(Vector3(30.0f, 0.0f, 0.0f), body);
+    Frames(2);
+    auto* nearBody = near.GetObject().GetComponent<engine::Rigidbody>();
+    auto* farBody = far.GetObject().GetComponent<engine::Rigidbody>();
+    ASSERT_NE(nearBody, nullptr);
+    ASSERT_NE(farBody, nullptr);
+    EXPECT_FALSE(nearBody->IsDormant());
+    EXPECT_TRUE(farBody->IsDormant());
+    Run(8.0);  // 3.5 m/s: it comes within 12 m
+    EXPECT_LT(FlatDistance(far.GetTransform().Position(), Vector3(0.0f)),
+              NavigationWorld::kAwakeDistance);
+    EXPECT_FALSE(farBody->IsDormant());
+
+    auto& straggler = AddCreature(Vector3(-35.0f, 0.0f, 0.0f), body);
+    Frames(2);
+    auto* stragglerBody = straggler.GetObject().GetComponent<engine::Rigidbody>();
+    ASSERT_TRUE(stragglerBody->IsDormant());
+    straggler.GetObject().SetActive(false);
+    EXPECT_FALSE(stragglerBody->IsDormant()) << "out of the horde, awake";
 }
 
 }  // namespace

@@ -1,0 +1,467 @@
+#include "packages/creature_ai/horde.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "packages/creature_ai/nav_mesh.h"
+#include "packages/creature_ai/walkable_grid.h"
+
+namespace creature_ai {
+
+namespace {
+
+// How far a spawn point may lie from the nearest walkable cell, in cells each way.
+constexpr int kSnapCells = 3;
+// A move leaves a cell this short of its side when the cell beyond is closed.
+constexpr float kSideGap = 1e-3f;
+// Pushed back against its heading by more than this (a cosine), an agent is held up; it then
+// turns aside by 60 degrees.
+constexpr float kHeldUp = 0.5f;
+constexpr float kTurnAsideCos = 0.5f, kTurnAsideSin = 0.8660254f;
+// The grid's walks are at most 8.3 % longer than the straight line in the open.
+constexpr float kOpenRatio = 1.09f;
+// How far ahead (metres) an agent that heads straight at the goal makes sure of its way: walls
+// farther on come into view as it gets closer.
+constexpr float kLookAhead = 3.0f;
+// The most the floor's height changes from one cell to the next under an agent that walks on it.
+constexpr float kStepHeight = 0.6f;
+
+}  // namespace
+
+bool Horde::Init(const NavMesh& mesh, const WalkableGrid& grid, float agentRadius) {
+    if (!mesh.IsValid() || grid.Empty()) {
+        engine::Log::Warning("horde: needs a built navmesh with a walkable grid");
+        return false;
+    }
+    mesh_ = &mesh;
+    grid_ = &grid;
+    radius_ = agentRadius > 0.0f ? agentRadius : 0.4f;
+    agents_.clear();
+    free_.clear();
+    activeCount_ = 0;
+    for (DistanceField& field : fields_)
+        field.Reset(grid);
+    current_ = 0;
+    building_ = hasGoal_ = false;
+    goalCell_ = -1;
+    cellsPerBucket_ = std::max(1, static_cast<int>(std::ceil(2.0f * radius_ / grid.CellSize())));
+    tableMask_ = 15;
+    bucketStart_.assign(tableMask_ + 2, 0);
+    return true;
+}
+
+int Horde::Add(const engine::Vector3& position, const HordeAgentDef& def) {
+    if (!grid_) return -1;
+    engine::Vector3 onMesh;
+    if (!mesh_->FindNearest(position, onMesh)) return -1;
+    int cell = grid_->CellAt(onMesh);
+    if (!grid_->IsWalkable(cell)) {
+        // On the mesh's very edge, beyond the last walkable centre: it joins if one is near.
+        const int x = grid_->X(std::max(cell, 0)), z = grid_->Z(std::max(cell, 0));
+        bool near = false;
+        for (int dz = -kSnapCells; dz <= kSnapCells && !near && cell >= 0; ++dz) {
+            for (int dx = -kSnapCells; dx <= kSnapCells && !near; ++dx)
+                near = grid_->IsWalkable(grid_->CellAt(x + dx, z + dz));
+        }
+        if (!near) return -1;
+    }
+    int slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<int>(agents_.size());
+        agents_.emplace_back();
+        bucketOf_.push_back(-1);
+        pushX_.push_back(0.0f);
+        pushZ_.push_back(0.0f);
+        bucketAgents_.resize(agents_.size());
+        if (agents_.size() * 2 > tableMask_ + 1) {
+            tableMask_ = tableMask_ * 2 + 1;
+            bucketStart_.assign(tableMask_ + 2, 0);
+        }
+    }
+    Agent& agent = agents_[static_cast<std::size_t>(slot)];
+    agent = Agent{};
+    agent.x = onMesh.x;
+    agent.y = onMesh.y;
+    agent.z = onMesh.z;
+    agent.cell = cell;
+    agent.maxSpeed = def.maxSpeed;
+    agent.maxAcceleration = def.maxAcceleration;
+    agent.active = true;
+    ++activeCount_;
+    return slot;
+}
+
+void Horde::Remove(int agent) {
+    if (!IsActive(agent)) return;
+    agents_[static_cast<std::size_t>(agent)].active = false;
+    free_.push_back(agent);
+    --activeCount_;
+}
+
+bool Horde::IsActive(int agent) const {
+    return agent >= 0 && static_cast<std::size_t>(agent) < agents_.size() &&
+           agents_[static_cast<std::size_t>(agent)].active;
+}
+
+bool Horde::SetGoal(const engine::Vector3& goal) {
+    if (!grid_) return false;
+    // Every creature passes on the same player's position: the first does the work.
+    if (hasGoal_ && goal == asked_) return true;
+    int cell = grid_->CellAt(goal);
+    engine::Vector3 onMesh = goal;
+    if (!grid_->IsWalkable(cell)) {
+        if (!mesh_->FindNearest(goal, onMesh)) return false;
+        cell = grid_->CellAt(onMesh);
+        // The mesh's edge lies beyond the last walkable centre: take the walkable cell beside.
+        if (!grid_->IsWalkable(cell)) {
+            const int x = grid_->X(std::max(cell, 0)), z = grid_->Z(std::max(cell, 0));
+            int best = -1;
+            float bestDistance = 0.0f;
+            for (int dz = -kSnapCells; dz <= kSnapCells && cell >= 0; ++dz) {
+                for (int dx = -kSnapCells; dx <= kSnapCells; ++dx) {
+                    const int near = grid_->CellAt(x + dx, z + dz);
+                    if (!grid_->IsWalkable(near)) continue;
+                    const float d = glm::distance(grid_->Center(near), onMesh);
+                    if (best < 0 || d < bestDistance) best = near, bestDistance = d;
+                }
+            }
+            if (best < 0) return false;
+            cell = best;
+        }
+    }
+    goal_ = onMesh;
+    goalCell_ = cell;
+    asked_ = goal;
+    hasGoal_ = true;
+    return true;
+}
+
+void Horde::Chase(int agent) {
+    if (IsActive(agent)) agents_[static_cast<std::size_t>(agent)].chasing = true;
+}
+
+void Horde::Stop(int agent) {
+    if (IsActive(agent)) agents_[static_cast<std::size_t>(agent)].chasing = false;
+}
+
+void Horde::SetMaxSpeed(int agent, float maxSpeed) {
+    if (IsActive(agent)) agents_[static_cast<std::size_t>(agent)].maxSpeed = maxSpeed;
+}
+
+bool Horde::Shove(int agent, const engine::Vector3& offset) {
+    if (!IsActive(agent)) return false;
+    Agent& a = agents_[static_cast<std::size_t>(agent)];
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.z)) return false;
+    // In steps shorter than a cell, so that no wall is stepped over.
+    const float length = std::sqrt(offset.x * offset.x + offset.z * offset.z);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / (0.5f * grid_->CellSize()))));
+    const float sx = offset.x / static_cast<float>(steps),
+                sz = offset.z / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i)
+        MoveTo(a, a.x + sx, a.z + sz);
+    // Knocked back: whatever of its walk went against the shove is gone, so that it does not
+    // walk straight back into what shoved it.
+    if (length > 1e-6f) {
+        const float nx = offset.x / length, nz = offset.z / length;
+        const float into = a.vx * nx + a.vz * nz;
+        if (into < 0.0f) {
+            a.vx -= into * nx;
+            a.vz -= into * nz;
+        }
+    }
+    return true;
+}
+
+engine::Vector3 Horde::Position(int agent) const {
+    if (!IsActive(agent)) return engine::Vector3(0.0f);
+    const Agent& a = agents_[static_cast<std::size_t>(agent)];
+    return {a.x, a.y, a.z};
+}
+
+engine::Vector3 Horde::Velocity(int agent) const {
+    if (!IsActive(agent)) return engine::Vector3(0.0f);
+    const Agent& a = agents_[static_cast<std::size_t>(agent)];
+    return {a.vx, 0.0f, a.vz};
+}
+
+// ----- The field -------------------------------------------------------------------------------
+
+void Horde::AdvanceField() {
+    const int last = fields_[current_].Goal();
+    const bool moved = last < 0 ||
+                       std::abs(grid_->X(goalCell_) - grid_->X(last)) >= kGoalCellsMoved ||
+                       std::abs(grid_->Z(goalCell_) - grid_->Z(last)) >= kGoalCellsMoved;
+    if (!building_ && hasGoal_ && moved && fieldWanted_) {
+        fields_[1 - current_].Begin(goalCell_);
+        building_ = true;
+    }
+    if (building_ && fields_[1 - current_].Advance(kFieldCellsPerUpdate)) {
+        current_ = 1 - current_;
+        building_ = false;
+    }
+}
+
+void Horde::Heading(const Agent& agent, float& dx, float& dz) const {
+    dx = dz = 0.0f;
+    const DistanceField& field = fields_[current_];
+    const WalkableGrid& grid = *grid_;
+    const float here = field.Distance(agent.cell);
+    auto towards = [&](float tx, float tz) {
+        const float ex = tx - agent.x, ez = tz - agent.z;
+        const float length = std::sqrt(ex * ex + ez * ez);
+        if (length > 1e-4f) dx = ex / length, dz = ez / length;
+    };
+    if (field.Goal() < 0 || !(here < DistanceField::kUnreached)) {
+        // Off the walkable cells (pushed onto the mesh's edge): the best neighbour below.
+    } else {
+        // Where the walk is about as long as the straight line, nothing stands in the way: it
+        // heads straight at the goal, so that the horde comes at it from every side instead of
+        // along the few directions the grid's steps take. Behind a wall the walk is longer.
+        const engine::Vector3 goalCentre = grid.Center(field.Goal());
+        const float straight = std::hypot(goalCentre.x - agent.x, goalCentre.z - agent.z);
+        if (here <= kNearGoal ||
+            (here <= kOpenRatio * straight + grid.CellSize() && ClearAhead(agent, goal_))) {
+            towards(goal_.x, goal_.z);
+            return;
+        }
+    }
+    // Down the field: the neighbour nearest to the goal (a diagonal only past open sides).
+    fieldWanted_ = true;
+    const int x = grid.X(std::max(agent.cell, 0)), z = grid.Z(std::max(agent.cell, 0));
+    if (agent.cell < 0) return;
+    float best = here;
+    int bestCell = -1;
+    const bool open[4] = {
+        grid.IsWalkable(grid.CellAt(x + 1, z)), grid.IsWalkable(grid.CellAt(x - 1, z)),
+        grid.IsWalkable(grid.CellAt(x, z + 1)), grid.IsWalkable(grid.CellAt(x, z - 1))};
+    const int steps[8][4] = {{1, 0, 0, 0}, {-1, 0, 1, 1}, {0, 1, 2, 2},  {0, -1, 3, 3},
+                             {1, 1, 0, 2}, {1, -1, 0, 3}, {-1, 1, 1, 2}, {-1, -1, 1, 3}};
+    for (const auto& s : steps) {
+        if (!open[s[2]] || !open[s[3]]) continue;
+        const int next = grid.CellAt(x + s[0], z + s[1]);
+        const float d = field.Distance(next);
+        if (d < best) best = d, bestCell = next;
+    }
+    if (bestCell < 0) return;
+    const engine::Vector3 centre = grid.Center(bestCell);
+    towards(centre.x, centre.z);
+}
+
+bool Horde::ClearAhead(const Agent& agent, const engine::Vector3& goal) const {
+    const WalkableGrid& grid = *grid_;
+    const float ex = goal.x - agent.x, ez = goal.z - agent.z;
+    const float length = std::sqrt(ex * ex + ez * ez);
+    if (length < 1e-4f) return true;
+    const float step = 0.5f * grid.CellSize();
+    const float reach = std::min(length, kLookAhead);
+    for (float t = step; t <= reach; t += step) {
+        const int cell = grid.CellAt(
+            engine::Vector3(agent.x + ex / length * t, 0.0f, agent.z + ez / length * t));
+        if (cell != agent.cell && !grid.IsWalkable(cell)) return false;
+    }
+    return true;
+}
+
+// ----- Moves -----------------------------------------------------------------------------------
+
+void Horde::MoveTo(Agent& a, float x, float z) const {
+    const WalkableGrid& grid = *grid_;
+    auto open = [&](int cell) { return cell == a.cell || grid.IsWalkable(cell); };
+    auto cellAt = [&](float px, float pz) { return grid.CellAt(engine::Vector3(px, 0.0f, pz)); };
+    const int ax = grid.X(std::max(a.cell, 0)), az = grid.Z(std::max(a.cell, 0));
+    const float size = grid.CellSize();
+    // The side of the agent's cell it would cross going to `to` along one axis.
+    auto side = [&](float from, float to, int index, float origin) {
+        const float low = origin + static_cast<float>(index) * size;
+        return to > from ? low + size - kSideGap : low + kSideGap;
+    };
+    const float originX = grid.Origin().x, originZ = grid.Origin().z;
+
+    int to = cellAt(x, z);
+    const bool diagonal = to >= 0 && a.cell >= 0 && grid.X(to) != ax && grid.Z(to) != az;
+    bool cornerOpen = true;
+    if (diagonal) {
+        cornerOpen = grid.IsWalkable(grid.CellAt(grid.X(to), az)) ||
+                     grid.IsWalkable(grid.CellAt(ax, grid.Z(to)));
+    }
+    if (to >= 0 && open(to) && cornerOpen) {
+        a.x = x;
+        a.z = z;
+    } else {
+        // Slide: keep what one axis alone allows, and stop short of the closed side on the other.
+        const int alongX = cellAt(x, a.z);
+        const int alongZ = cellAt(a.x, z);
+        float nx = a.x, nz = a.z;
+        if (alongX >= 0 && open(alongX)) {
+            nx = x;
+        } else if (a.cell >= 0) {
+            nx = std::clamp(side(a.x, x, ax, originX), std::min(a.x, x), std::max(a.x, x));
+        }
+        const int afterX = cellAt(nx, z);
+        if (alongZ >= 0 && open(alongZ) && afterX >= 0 && open(afterX)) {
+            nz = z;
+        } else if (a.cell >= 0) {
+            nz = std::clamp(side(a.z, z, az, originZ), std::min(a.z, z), std::max(a.z, z));
+        }
+        a.x = nx;
+        a.z = nz;
+    }
+    const int now = cellAt(a.x, a.z);
+    if (now >= 0) {
+        a.cell = now;
+        // The grid holds the lowest floor; an agent up on another (a crate's top) keeps to its
+        // own.
+        if (grid.IsWalkable(now) && std::abs(grid.Height(now) - a.y) <= kStepHeight) {
+            a.y = grid.Height(now);
+        }
+    }
+}
+
+void Horde::Separate() {
+    const WalkableGrid& grid = *grid_;
+    const int perBucket = cellsPerBucket_;
+    std::fill(bucketStart_.begin(), bucketStart_.end(), 0);
+    const int slots = static_cast<int>(agents_.size());
+    int placed = 0;
+    for (int i = 0; i < slots; ++i) {
+        const Agent& a = agents_[static_cast<std::size_t>(i)];
+        int bucket = -1;
+        if (a.active && a.cell >= 0) {
+            bucket = static_cast<int>(
+                BucketSlot(grid.X(a.cell) / perBucket, grid.Z(a.cell) / perBucket));
+            ++bucketStart_[static_cast<std::size_t>(bucket) + 1];
+            ++placed;
+        }
+        bucketOf_[static_cast<std::size_t>(i)] = bucket;
+    }
+    for (std::size_t b = 1; b < bucketStart_.size(); ++b)
+        bucketStart_[b] += bucketStart_[b - 1];
+    // Filled from the back of each bucket's range, which leaves bucketStart_ as it was.
+    for (int i = slots - 1; i >= 0; --i) {
+        const int bucket = bucketOf_[static_cast<std::size_t>(i)];
+        if (bucket < 0) continue;
+        // bucketStart_[bucket + 1] is the end of the range; a temporary count walks it down.
+        bucketAgents_[static_cast<std::size_t>(
+            --bucketStart_[static_cast<std::size_t>(bucket) + 1])] = i;
+    }
+    // Now bucketStart_[b + 1] is the start of bucket b; its end is bucketStart_[b + 2]. The
+    // buckets stay as sorted for both rounds: nobody moves more than a radius in between.
+    for (int round = 0; round < kSeparationRounds; ++round)
+        SeparationRound(placed);
+}
+
+void Horde::SeparationRound(int placed) {
+    const int slots = static_cast<int>(agents_.size());
+    const float reach = 2.0f * radius_;
+    for (int i = 0; i < slots; ++i) {
+        pushX_[static_cast<std::size_t>(i)] = pushZ_[static_cast<std::size_t>(i)] = 0.0f;
+        if (bucketOf_[static_cast<std::size_t>(i)] < 0) continue;
+        const Agent& a = agents_[static_cast<std::size_t>(i)];
+        const int bx = grid_->X(a.cell) / cellsPerBucket_, bz = grid_->Z(a.cell) / cellsPerBucket_;
+        // The nine buckets round it, each table slot once (two may hash to the same slot).
+        std::uint32_t near[9];
+        int nearCount = 0;
+        for (int nz = bz - 1; nz <= bz + 1; ++nz) {
+            for (int nx = bx - 1; nx <= bx + 1; ++nx) {
+                const std::uint32_t slot = BucketSlot(nx, nz);
+                if (std::find(near, near + nearCount, slot) == near + nearCount) {
+                    near[nearCount++] = slot;
+                }
+            }
+        }
+        float px = 0.0f, pz = 0.0f;
+        {
+            for (int n = 0; n < nearCount; ++n) {
+                const auto b = static_cast<std::size_t>(near[n]);
+                const int begin = bucketStart_[b + 1];
+                const int end = b + 2 < bucketStart_.size() ? bucketStart_[b + 2] : placed;
+                for (int k = begin; k < end; ++k) {
+                    const int j = bucketAgents_[static_cast<std::size_t>(k)];
+                    if (j == i) continue;
+                    const Agent& o = agents_[static_cast<std::size_t>(j)];
+                    const float ex = a.x - o.x, ez = a.z - o.z;
+                    const float d2 = ex * ex + ez * ez;
+                    if (d2 >= reach * reach) continue;
+                    const float d = std::sqrt(d2);
+                    if (d < 1e-4f) {
+                        // On the same spot: apart along a direction their slots decide.
+                        const float angle = static_cast<float>(std::min(i, j)) * 2.39996f;
+                        const float sign = i < j ? 0.5f : -0.5f;
+                        px += std::cos(angle) * sign * reach;
+                        pz += std::sin(angle) * sign * reach;
+                        continue;
+                    }
+                    // Each of the two takes half of the overlap.
+                    const float share = 0.5f * (reach - d) / d;
+                    px += ex * share;
+                    pz += ez * share;
+                }
+            }
+        }
+        pushX_[static_cast<std::size_t>(i)] = px;
+        pushZ_[static_cast<std::size_t>(i)] = pz;
+    }
+    for (int i = 0; i < slots; ++i) {
+        Agent& a = agents_[static_cast<std::size_t>(i)];
+        const float px = pushX_[static_cast<std::size_t>(i)];
+        const float pz = pushZ_[static_cast<std::size_t>(i)];
+        if (!a.active || (px == 0.0f && pz == 0.0f)) continue;
+        // A push is never more than a radius, however many press on the agent.
+        const float length = std::sqrt(px * px + pz * pz);
+        const float scale = length > radius_ ? radius_ / length : 1.0f;
+        MoveTo(a, a.x + px * scale, a.z + pz * scale);
+        // Pressed back, it stops walking into the others: a queue forms instead of a pile.
+        const float nx = px / length, nz = pz / length;
+        const float into = a.vx * nx + a.vz * nz;
+        if (into < 0.0f) {
+            a.vx -= into * nx;
+            a.vz -= into * nz;
+        }
+        a.pressX = nx;
+        a.pressZ = nz;
+    }
+}
+
+void Horde::Update(float dt) {
+    if (!grid_ || !(dt > 0.0f) || activeCount_ == 0) return;
+    AdvanceField();
+    fieldWanted_ = false;
+    for (Agent& a : agents_) {
+        if (!a.active) continue;
+        float hx = 0.0f, hz = 0.0f;
+        if (a.chasing) Heading(a, hx, hz);
+        // Held up by others right in its way (a queue behind the front of the horde): it turns
+        // aside, to the side the press leaves open, so that the horde spreads round its goal
+        // instead of lining up.
+        const float against = hx * a.pressX + hz * a.pressZ;
+        if (against < -kHeldUp) {
+            float side = hx * a.pressZ - hz * a.pressX;
+            if (std::abs(side) < 0.2f) side = (&a - agents_.data()) % 2 == 0 ? 1.0f : -1.0f;
+            const float c = kTurnAsideCos, s = side > 0.0f ? kTurnAsideSin : -kTurnAsideSin;
+            const float tx = hx * c - hz * s, tz = hx * s + hz * c;
+            hx = tx;
+            hz = tz;
+        }
+        a.pressX = a.pressZ = 0.0f;
+        // Towards the wanted velocity, no faster than the agent's acceleration allows.
+        float wx = hx * a.maxSpeed - a.vx, wz = hz * a.maxSpeed - a.vz;
+        const float change = std::sqrt(wx * wx + wz * wz);
+        const float most = a.maxAcceleration * dt;
+        if (change > most) wx *= most / change, wz *= most / change;
+        a.vx += wx;
+        a.vz += wz;
+        const float oldX = a.x, oldZ = a.z;
+        MoveTo(a, a.x + a.vx * dt, a.z + a.vz * dt);
+        // A wall in the way takes the part of the velocity that went into it.
+        const float movedX = (a.x - oldX) / dt, movedZ = (a.z - oldZ) / dt;
+        if (std::abs(movedX) < std::abs(a.vx)) a.vx = movedX;
+        if (std::abs(movedZ) < std::abs(a.vz)) a.vz = movedZ;
+    }
+    Separate();
+}
+
+}  // namespace creature_ai

@@ -1,0 +1,73 @@
+#include "packages/creature_ai/walkable_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "packages/creature_ai/nav_mesh.h"
+
+namespace creature_ai {
+
+bool WalkableGrid::Build(const NavMesh& mesh, const engine::Vector3& boundsMin,
+                         const engine::Vector3& boundsMax) {
+    width_ = depth_ = walkableCount_ = 0;
+    walkable_.clear();
+    heights_.clear();
+    if (!mesh.IsValid()) return false;
+    const float widest = std::max(boundsMax.x - boundsMin.x, boundsMax.z - boundsMin.z);
+    if (!(widest > 0.0f) || !std::isfinite(widest)) return false;
+    cellSize_ = std::max(kCellSize, widest / static_cast<float>(kMaxCellsPerSide));
+    origin_ = boundsMin;
+    width_ = std::max(1, static_cast<int>(std::ceil((boundsMax.x - boundsMin.x) / cellSize_)));
+    depth_ = std::max(1, static_cast<int>(std::ceil((boundsMax.z - boundsMin.z) / cellSize_)));
+    walkable_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_), 0);
+    heights_.assign(walkable_.size(), 0.0f);
+
+    // From the bottom of the scenery, looking up through all of it: the nearest floor is the
+    // lowest. A cell is walkable when the floor found lies right under its centre.
+    const float height = boundsMax.y - boundsMin.y;
+    const engine::Vector3 extents(cellSize_ * 0.5f, height + 1.0f, cellSize_ * 0.5f);
+    constexpr float kOnCentre = 1e-3f;
+    for (int z = 0; z < depth_; ++z) {
+        for (int x = 0; x < width_; ++x) {
+            const engine::Vector3 centre(origin_.x + (static_cast<float>(x) + 0.5f) * cellSize_,
+                                         boundsMin.y,
+                                         origin_.z + (static_cast<float>(z) + 0.5f) * cellSize_);
+            engine::Vector3 floor;
+            if (!mesh.FindNearest(centre, floor, extents)) continue;
+            if (std::abs(floor.x - centre.x) > kOnCentre ||
+                std::abs(floor.z - centre.z) > kOnCentre) {
+                continue;
+            }
+            const std::size_t cell = static_cast<std::size_t>(x + z * width_);
+            walkable_[cell] = 1;
+            heights_[cell] = floor.y;
+            ++walkableCount_;
+        }
+    }
+    if (walkableCount_ == 0) {
+        width_ = depth_ = 0;
+        walkable_.clear();
+        heights_.clear();
+        return false;
+    }
+    return true;
+}
+
+int WalkableGrid::CellAt(const engine::Vector3& position) const {
+    const float fx = (position.x - origin_.x) / cellSize_;
+    const float fz = (position.z - origin_.z) / cellSize_;
+    // Outside (NaN too) before the cast, which could not hold a far-off point.
+    if (!(fx >= 0.0f) || !(fz >= 0.0f) || !(fx < static_cast<float>(width_)) ||
+        !(fz < static_cast<float>(depth_))) {
+        return -1;
+    }
+    const int x = static_cast<int>(fx), z = static_cast<int>(fz);
+    return CellAt(x, z);
+}
+
+engine::Vector3 WalkableGrid::Center(int cell) const {
+    return {origin_.x + (static_cast<float>(X(cell)) + 0.5f) * cellSize_, Height(cell),
+            origin_.z + (static_cast<float>(Z(cell)) + 0.5f) * cellSize_};
+}
+
+}  // namespace creature_ai
