@@ -25,7 +25,7 @@ public:
     bool IsPending(ObjectId target, std::string_view method) const;
     std::size_t Count() const { return calls_.size(); }
     // Each call still to fire, soonest first, with the seconds of game time left until it does
-    // (the ad inspector shows the ad managers' retries this way). Read-only: `each` must not
+    // (a debug panel shows what is about to happen this way). Read-only: `each` must not
     // schedule or cancel.
     void ForEachPending(const std::function<void(ObjectId target, const MethodInfo& method,
                                                  double secondsLeft)>& each) const;
