@@ -76,10 +76,11 @@ SOAK_MINUTES ?= 120
 soak: build
 	build/release/tools/soak/hs_soak --minutes $(SOAK_MINUTES)
 
-# What CI runs: a minute of wall time (about 50 minutes of game time) under the address and
-# undefined-behaviour sanitizers; the game-time limit only keeps it from ending first.
+# What CI runs: two and a half minutes of wall time (about 35 minutes of game time, so that each
+# map and round comes round twice after the warm-up) under the address and undefined-behaviour
+# sanitizers; the game-time limit only keeps it from ending first.
 soak-ci: build-sanitize
-	build/sanitize/tools/soak/hs_soak --minutes 600 --wall-seconds 60 --warm-up-minutes 4
+	build/sanitize/tools/soak/hs_soak --minutes 600 --wall-seconds 150 --warm-up-minutes 4
 
 # The browser build (web/): the libraries built once into a cached WebAssembly prefix
 # (scripts/web-deps), then the game into build/web/. `make web-serve` serves it on 127.0.0.1;

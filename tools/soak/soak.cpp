@@ -173,6 +173,10 @@ int main(int argc, char** argv) {
     const auto sample = [&] {
         // The log's memory tail is bounded (Log::kRetainedLines); filling it is not growth.
         engine::Log::ClearMemory();
+        // An interstitial that the last transition brought may still cover the fresh scene, and
+        // holds the audio while it does: it is closed first, as the player would, so that the
+        // census counts what the game keeps, not the ad of the moment.
+        if (ads::AdBackend* backend = ads::AdBackend::Find(game.GetWorld())) backend->CloseButton();
         return Sample{minute(), player.Level(), engine::TakeCensus(game)};
     };
 
