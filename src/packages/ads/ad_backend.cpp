@@ -253,32 +253,22 @@ void AdBackend::Close(bool watchedToTheEnd) {
     }
 }
 
-bool AdBackend::EndFullScreen(Network network, bool skip, std::string& error) {
+bool AdBackend::EndFullScreen(Network network, std::string& error) {
     if (!playing_) return error = "no ad is on the screen", false;
     if (playing_->network != network) {
         return error = fmt::format("the ad on the screen is {}'s, not {}'s",
                                    DisplayName(playing_->network), DisplayName(network)),
                false;
     }
-    if (skip) {
-        SkipButton();
-    } else {
-        // A script's close is the player's tap on the close button, as soon as there is one:
-        // an interstitial closes, a rewarded video still playing is left early.
-        Close(playing_->finished || playing_->format != Format::Rewarded);
-    }
+    EndAsThePlayer();
     return true;
 }
 
-void AdBackend::CloseButton() {
+void AdBackend::EndAsThePlayer() {
     if (!playing_) return;
+    // Played to its end, or an interstitial (no reward to lose), it was watched; a rewarded video
+    // still playing is left early, closed or skipped alike.
     Close(playing_->finished || playing_->format != Format::Rewarded);
-}
-
-void AdBackend::SkipButton() {
-    if (!playing_) return;
-    // An interstitial has no reward to lose: skipping it is closing it.
-    Close(playing_->format != Format::Rewarded || playing_->finished);
 }
 
 // ----- Banners -----

@@ -132,12 +132,12 @@ public:
     // shown, expired, another ad on the screen); nothing is then posted.
     bool ShowFullScreen(AdId ad, Playback playback, std::string& why);
     bool FullScreenShowing() const { return static_cast<bool>(playing_); }
-    // Ends the ad on the screen as the player's close (after its end) or skip button would, if it
-    // is `network`'s. False with `error` naming what is on the screen otherwise.
-    bool EndFullScreen(Network network, bool skip, std::string& error);
-    // The player's buttons on the ad.
-    void CloseButton();
-    void SkipButton();
+    // Ends the ad on the screen as the player's close or skip button would (the two end it
+    // alike), if it is `network`'s. False with `error` naming what is on the screen otherwise.
+    bool EndFullScreen(Network network, std::string& error);
+    // The player's buttons on the ad: CLOSE and SKIP end it the same way (EndAsThePlayer).
+    void CloseButton() { EndAsThePlayer(); }
+    void SkipButton() { EndAsThePlayer(); }
     // Seconds left of the ad on the screen (0 when none).
     double FullScreenSecondsLeft() const;
 
@@ -243,6 +243,9 @@ private:
     Answer Decide(Network network, const std::string& unit);
     void Schedule(Timer timer);
     void FinishPlaying();
+    // Ends the ad on the screen as the player does: watched if it played to its end or is an
+    // interstitial, left early otherwise.
+    void EndAsThePlayer();
     void Close(bool watchedToTheEnd);
     void Tidy();
     void LoadSettingsFile();

@@ -48,7 +48,7 @@ public:
     EndCommand(Network network, bool skip) : network_(network), skip_(skip) {}
     bool Run(automation::ScriptContext& context, std::string& error) const override {
         AdBackend& backend = AdBackend::Of(context.GetWorld());
-        if (!backend.EndFullScreen(network_, skip_, error)) {
+        if (!backend.EndFullScreen(network_, error)) {
             error =
                 fmt::format("ads {} {}: {}", ToString(network_), skip_ ? "skip" : "close", error);
             return false;

@@ -124,7 +124,7 @@ TEST_F(AdHostTest, AFingerOnGasDoesNotDriveUnderAnInterstitial) {
         if (underAnAd) {
             std::string notShowing;
             EXPECT_TRUE(
-                ads::AdBackend::Of(World()).EndFullScreen(ads::Network::Quendra, false, notShowing))
+                ads::AdBackend::Of(World()).EndFullScreen(ads::Network::Quendra, notShowing))
                 << notShowing;
         }
         Seconds(3.0);

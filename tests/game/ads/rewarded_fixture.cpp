@@ -111,7 +111,7 @@ void RewardedTest::Press(game::QuendraRewardedAdScript& screen, RewardedNetwork 
 
 void RewardedTest::Skip(RewardedNetwork network) {
     std::string error;
-    EXPECT_TRUE(Backend().EndFullScreen(SdkNetwork(network), /*skip=*/true, error)) << error;
+    EXPECT_TRUE(Backend().EndFullScreen(SdkNetwork(network), error)) << error;
 }
 
 }  // namespace game_test

@@ -145,7 +145,7 @@ TEST_F(AdBackendTest, ARewardedVideoPaysWhenWatchedAndNotWhenSkipped) {
         max.ShowRewardedAd("rewarded");
         Frames(2);
         if (skip) {
-            ASSERT_TRUE(Backend().EndFullScreen(Network::AppLovin, /*skip=*/true, error)) << error;
+            ASSERT_TRUE(Backend().EndFullScreen(Network::AppLovin, error)) << error;
             Frames(1);
         } else {
             Seconds(Backend().Settings(Network::AppLovin).rewardedSeconds + 0.1);
@@ -153,7 +153,7 @@ TEST_F(AdBackendTest, ARewardedVideoPaysWhenWatchedAndNotWhenSkipped) {
     }
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(hidden, 2);
-    EXPECT_FALSE(Backend().EndFullScreen(Network::AppLovin, false, error));
+    EXPECT_FALSE(Backend().EndFullScreen(Network::AppLovin, error));
     EXPECT_EQ(error, "no ad is on the screen");
 }
 
