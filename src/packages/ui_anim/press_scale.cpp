@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
-#include "engine/core/services.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/services.h"
 #include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
