@@ -111,6 +111,34 @@ def union(*shapes):
     return lambda x, y: min(shape(x, y) for shape in shapes)
 
 
+def intersect(*shapes):
+    return lambda x, y: max(shape(x, y) for shape in shapes)
+
+
+def minus(shape, hole):
+    return lambda x, y: max(shape(x, y), -hole(x, y))
+
+
+def rotated(shape, cx, cy, degrees):
+    """`shape` turned `degrees` counter-clockwise about (cx, cy)."""
+    c, s = math.cos(math.radians(degrees)), math.sin(math.radians(degrees))
+    return lambda x, y: shape(cx + c * (x - cx) + s * (y - cy), cy - s * (x - cx) + c * (y - cy))
+
+
+def arc(cx, cy, radius, width, start, end):
+    """A band `width` wide along the circle from `start` to `end` degrees counter-clockwise,
+    with round ends."""
+    def d(x, y):
+        angle = math.degrees(math.atan2(y - cy, x - cx))
+        span = (end - start) % 360.0
+        if (angle - start) % 360.0 <= span:
+            return abs(math.hypot(x - cx, y - cy) - radius) - width / 2
+        ends = [(cx + radius * math.cos(math.radians(a)), cy + radius * math.sin(math.radians(a)))
+                for a in (start, end)]
+        return min(math.hypot(x - ex, y - ey) for ex, ey in ends) - width / 2
+    return d
+
+
 def polygon(points):
     def d(x, y):
         nearest = float("inf")
@@ -171,6 +199,78 @@ def lock():
     return p
 
 
+# The icons of the game's functions, white so that a button or label tints them: one style for
+# all, shapes of 64 x 64 with strokes about 7 pixels wide and round ends, nothing thinner than 5.
+
+def play():
+    p = Picture(64, 64)
+    p.paint(lambda x, y: polygon([(20, 10), (52, 32), (20, 54)])(x, y) - 3.0, WHITE)
+    return p
+
+
+def restart():
+    """A circular arrow turning counter-clockwise, for playing the level again."""
+    p = Picture(64, 64)
+    p.paint(arc(32, 31, 19, 7.5, 80, 20), WHITE)
+    # The head at the arc's start (80 degrees, the top), pointing on along the turn (left).
+    p.paint(lambda x, y: polygon([(44, 53), (27, 62), (27, 38)])(x, y) - 1.5, WHITE)
+    return p
+
+
+def menu():
+    p = Picture(64, 64)
+    for y in (17.0, 32.0, 47.0):
+        p.paint(segment(14, y, 50, y, 3.8), WHITE)
+    return p
+
+
+def settings():
+    """A cog with eight teeth."""
+    p = Picture(64, 64)
+    teeth = [rotated(rounded_box(32, 52, 5.5, 8, 2), 32, 32, 45 * i) for i in range(8)]
+    p.paint(minus(union(circle(32, 32, 19), *teeth), circle(32, 32, 8)), WHITE)
+    return p
+
+
+def shop():
+    """A shopping cart."""
+    p = Picture(64, 64)
+    p.paint(union(segment(6, 52, 14, 52, 3), segment(14, 52, 22, 20, 3)), WHITE)  # the handle
+    basket = polygon([(16, 46), (58, 46), (52, 24), (21, 24)])
+    p.paint(lambda x, y: basket(x, y) - 1.0, WHITE)
+    for cx in (26.0, 48.0):
+        p.paint(circle(cx, 12, 5.5), WHITE)
+    return p
+
+
+def music():
+    """Two quavers joined by a beam."""
+    p = Picture(64, 64)
+    for cx in (19.0, 45.0):
+        p.paint(rotated(rounded_box(cx, 15, 9, 6.5, 6.5), cx, 15, 20), WHITE)
+        p.paint(segment(cx + 7, 17, cx + 7, 52 - (cx - 19) * 0.12, 3), WHITE)
+    p.paint(polygon([(23, 56), (55, 52), (55, 43), (23, 47)]), WHITE)
+    return p
+
+
+def sound():
+    """A loudspeaker with two sound waves."""
+    p = Picture(64, 64)
+    p.paint(lambda x, y: polygon([(8, 24), (18, 24), (32, 11), (32, 53), (18, 40), (8, 40)])(x, y)
+            - 1.0, WHITE)
+    p.paint(arc(32, 32, 11, 5.5, -45, 45), WHITE)
+    p.paint(arc(32, 32, 22, 5.5, -50, 50), WHITE)
+    return p
+
+
+def video():
+    """A film camera: the body and its lens hood, for watching an ad video."""
+    p = Picture(64, 64)
+    p.paint(rounded_box(25, 32, 19, 15, 6), WHITE)
+    p.paint(lambda x, y: polygon([(42, 32), (60, 45), (60, 19)])(x, y) - 1.5, WHITE)
+    return p
+
+
 def coin():
     p = Picture(64, 64)
     p.paint(circle(32, 32, 30), (0.62, 0.38, 0.05, 1.0))          # the rim's dark edge
@@ -189,22 +289,37 @@ def star():
     return p
 
 
+def star_empty():
+    """A star still to win: the star's rim around a dark, see-through middle."""
+    p = Picture(64, 64)
+    p.paint(polygon(star_points(32, 31, 30, 13)), (0.55, 0.58, 0.66, 1.0))
+    p.paint(polygon(star_points(32, 31, 25, 10.5)), (0.12, 0.14, 0.2, 0.85))
+    return p
+
+
 def panel():
-    """A dark glass panel with a light frame; sliced at 16 pixels."""
-    p = Picture(48, 48)
-    outer = rounded_box(24, 24, 23, 23, 12)
-    p.paint(outer, (0.08, 0.1, 0.16, 0.86))
-    p.paint(band(outer, 3), (0.85, 0.9, 1.0, 1.0))
+    """A dark glass panel with a light frame, the same corners as the buttons; sliced at 32
+    pixels."""
+    p = Picture(96, 96)
+    outer = rounded_box(48, 48, 47, 47, 28)
+    p.paint(outer, vertical((0.1, 0.13, 0.2, 0.9), (0.06, 0.08, 0.13, 0.9), 1, 95))
+    p.paint(band(outer, 4), (0.85, 0.9, 1.0, 1.0))
+    p.paint(band(rounded_box(48, 48, 42, 42, 23), 1.5), (1.0, 1.0, 1.0, 0.12))  # an inner glint
     return p
 
 
 def button():
-    """A white rounded button (tinted by its Image) with a shade along its bottom; sliced at
-    16 pixels."""
-    p = Picture(48, 48)
-    p.paint(rounded_box(24, 24, 23, 23, 14), (0.62, 0.62, 0.66, 1.0))   # the shade below
-    p.paint(rounded_box(24, 25.5, 23, 21.5, 14),
-            vertical((1.0, 1.0, 1.0, 1.0), (0.9, 0.9, 0.92, 1.0), 4, 47))
+    """A white rounded button (tinted by its Image): a dark outline with a light rim inside it,
+    a shade along its bottom edge and a gloss on its top half; sliced at 32 pixels, which hold
+    the corners' 28-pixel radius."""
+    p = Picture(96, 96)
+    outer = rounded_box(48, 48, 47, 47, 28)
+    p.paint(outer, (0.22, 0.22, 0.27, 1.0))                               # the outline
+    p.paint(rounded_box(48, 49.5, 43, 41.5, 24), (0.62, 0.62, 0.66, 1.0))  # the shade below
+    face = rounded_box(48, 52, 43, 39, 24)
+    p.paint(face, vertical((0.92, 0.92, 0.94, 1.0), (0.8, 0.8, 0.84, 1.0), 13, 91))
+    p.paint(band(face, 3), (1.0, 1.0, 1.0, 1.0))                          # the light rim
+    p.paint(rounded_box(48, 77, 32, 8, 8), (1.0, 1.0, 1.0, 0.2))          # the gloss
     return p
 
 
@@ -318,12 +433,21 @@ def outputs():
     """(folder, name, picture, sidecar text or None) for every file the tool writes."""
     return [
         (UI_DIR, "pause", pause(), None),
+        (UI_DIR, "play", play(), None),
+        (UI_DIR, "restart", restart(), None),
+        (UI_DIR, "menu", menu(), None),
+        (UI_DIR, "settings", settings(), None),
+        (UI_DIR, "shop", shop(), None),
+        (UI_DIR, "music", music(), None),
+        (UI_DIR, "sound", sound(), None),
+        (UI_DIR, "video", video(), None),
         (UI_DIR, "coin", coin(), None),
         (UI_DIR, "star", star(), None),
+        (UI_DIR, "star_empty", star_empty(), None),
         (UI_DIR, "tick", tick(), None),
         (UI_DIR, "lock", lock(), None),
-        (UI_DIR, "panel", panel(), sidecar(16, 16, 16, 16)),
-        (UI_DIR, "button", button(), sidecar(16, 16, 16, 16)),
+        (UI_DIR, "panel", panel(), sidecar(32, 32, 32, 32)),
+        (UI_DIR, "button", button(), sidecar(32, 32, 32, 32)),
         (UI_DIR, "arrow_left", arrow(-1), None),
         (UI_DIR, "arrow_right", arrow(1), None),
         *[(UI_DIR, f"marker_{step}", marker(step), None) for step in range(8)],

@@ -224,10 +224,21 @@ TEST(ShippedSpritesTest, EveryShippedSpriteLoadsAndThePanelsHaveTheirBorders) {
         engine::SpriteBorder border;
     };
     const Case cases[] = {{"ui/pause", {}},
+                          {"ui/play", {}},
+                          {"ui/restart", {}},
+                          {"ui/menu", {}},
+                          {"ui/settings", {}},
+                          {"ui/shop", {}},
+                          {"ui/music", {}},
+                          {"ui/sound", {}},
+                          {"ui/video", {}},
+                          {"ui/lock", {}},
+                          {"ui/tick", {}},
                           {"ui/coin", {}},
                           {"ui/star", {}},
-                          {"ui/panel", {16, 16, 16, 16}},
-                          {"ui/button", {16, 16, 16, 16}}};
+                          {"ui/star_empty", {}},
+                          {"ui/panel", {32, 32, 32, 32}},
+                          {"ui/button", {32, 32, 32, 32}}};
     for (const Case& c : cases) {
         std::string problem;
         const Sprite* s = atlas.Find(c.name, &problem);
