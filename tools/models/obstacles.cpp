@@ -5,10 +5,9 @@
 //                    Concrete6x2x3, Concrete8x2x2 (barrier blocks with a hazard band),
 //                    SnowyConcrete10x2x2; Container3x2x8 (a rusted shipping container, its
 //                    doors at +z); Logs3x2x9 (a snowy log pile along z)
-//   props/walls      RockWall120, RockWall116 (sandstone cliffs), SnowyStoneWall120,
-//                    SnowyStoneWall116 (grey stone, snow on the crest and at the foot): the maps'
-//                    edges, L metres along x, 2.5 high and 2 deep; the walls along z are these
-//                    turned a quarter.
+//   props/walls      RockWall120x2.5x2, RockWall2x2.5x116 (sandstone cliffs),
+//                    SnowyStoneWall120x2.5x2, SnowyStoneWall2x2.5x116 (grey stone, snow on the
+//                    crest and at the foot): the maps' edges along x and along z.
 
 #include <algorithm>
 #include <cmath>
@@ -165,9 +164,10 @@ void Logs(ModelBuilder& m, const Vector3& size) {
          0.85f, 0.06f, 52, kSnow);
 }
 
-void RockWall(ModelBuilder& m, float length, bool snowy) {
-    const int node =
-        m.Node((snowy ? "SnowyStoneWall" : "RockWall") + std::to_string(static_cast<int>(length)));
+void RockWall(ModelBuilder& m, const Vector3& size, bool snowy) {
+    const int node = m.Node(Sized(snowy ? "SnowyStoneWall" : "RockWall", size));
+    const Axes axes{size.x >= size.z};
+    const float length = std::max(size.x, size.z);
     const Colour& light = snowy ? kStone : kSandstone;
     const Colour& dark = snowy ? kStoneDark : kSandstoneDark;
     float x = -0.5f * length;
@@ -178,22 +178,23 @@ void RockWall(ModelBuilder& m, float length, bool snowy) {
         const float mid = x + 0.5f * width;
         // Blocks overlap their neighbours a little, so that no gap shows between them, but not
         // past the wall's ends.
-        const float from = std::max(x - 0.35f, -0.5f * length + 0.1f);
-        const float to = std::min(x + width + 0.35f, 0.5f * length - 0.1f);
-        Lump(m, node, {0.5f * (from + to), 0.5f * height - 1.25f, 0},
-             {0.5f * (to - from), 0.5f * height, 1.12f}, 0.75f, 0.12f, seed,
+        const float from = std::max(x - 0.35f, -0.5f * length);
+        const float to = std::min(x + width + 0.35f, 0.5f * length);
+        Lump(m, node, axes(0.5f * (from + to), 0.5f * height - 1.25f, 0),
+             axes(0.5f * (to - from), 0.5f * height, 1.12f), 0.75f, 0.12f, seed,
              seed % 3 == 0 ? dark : light);
         if (snowy) {
             // Snow on the crest and drifted against the foot on both faces.
-            Lump(m, node, {mid, height - 1.25f + 0.02f, 0}, {0.42f * width, 0.14f, 0.8f}, 0.8f,
-                 0.15f, seed + 2000, kSnow);
+            Lump(m, node, axes(mid, height - 1.25f + 0.02f, 0), axes(0.42f * width, 0.14f, 0.8f),
+                 0.8f, 0.15f, seed + 2000, kSnow);
             for (float side : {-1.0f, 1.0f}) {
-                Lump(m, node, {mid, -1.0f, side * 0.98f}, {0.5f * width, 0.25f, 0.3f}, 0.5f, 0.2f,
+                Lump(m, node, axes(0.5f * (from + to), -1.0f, side * 0.98f),
+                     axes(0.5f * (to - from) - 0.3f, 0.25f, 0.3f), 0.5f, 0.2f,
                      seed + (side > 0 ? 3000 : 4000), side > 0 ? kSnow : kSnowShade);
             }
         } else if (seed % 2 == 0) {
-            Lump(m, node, {mid + 0.3f * Jitter(63, seed), height - 1.25f + 0.2f, 0},
-                 {0.3f * width, 0.3f, 0.7f}, 0.6f, 0.25f, seed + 1000, kSandstoneLight);
+            Lump(m, node, axes(mid + 0.3f * Jitter(63, seed), height - 1.25f + 0.2f, 0),
+                 axes(0.3f * width, 0.3f, 0.7f), 0.6f, 0.25f, seed + 1000, kSandstoneLight);
         }
         x += width;
         ++seed;
@@ -217,10 +218,10 @@ ModelBuilder Obstacles() {
 
 ModelBuilder Walls() {
     ModelBuilder m;
-    RockWall(m, 120.0f, false);
-    RockWall(m, 116.0f, false);
-    RockWall(m, 120.0f, true);
-    RockWall(m, 116.0f, true);
+    for (bool snowy : {false, true}) {
+        RockWall(m, {120, 2.5f, 2}, snowy);
+        RockWall(m, {2, 2.5f, 116}, snowy);
+    }
     return m;
 }
 

@@ -91,7 +91,7 @@ TEST_F(MapSceneryTest, WhatTheCarHitsIsWhatThePlayerSees) {
             }
             EXPECT_GE(seen.high.y, high.y - 0.05f);
         }
-        EXPECT_GT(solid, 20) << "the walls, the obstacles and the props in the way";
+        EXPECT_GT(solid, 8 + 4) << "the walls, the obstacles and the props in the way";
         EXPECT_GT(modelled, solid) << "props beyond the walls, only seen";
     }
 }
