@@ -1,7 +1,8 @@
 // The shipped maps' scenery: every prop, obstacle and wall shows a mesh its model has; what the
-// car hits is no larger than what the player sees, and an obstacle or a wall is seen as large as
-// it is hard; the copies of one prop draw in one instanced batch; and the solid props leave the
-// creatures a way to the car from every spawn point and from beside each prop in the open.
+// car hits is no larger than what the player sees (and too tall to drive onto), and an obstacle
+// or a wall is seen as large as it is hard; the copies of one prop draw in one instanced batch; and
+// the solid props leave the creatures a way to the car from every spawn point and from beside each
+// prop in the open.
 
 #include <cmath>
 #include <map>
@@ -80,6 +81,9 @@ TEST_F(MapSceneryTest, WhatTheCarHitsIsWhatThePlayerSees) {
                 EXPECT_LE(high[axis], seen.high[axis] + kSlack) << "axis " << axis;
             }
             EXPECT_NEAR(low.y, seen.low.y, 0.05f);
+            // However low the prop, a car meets the side of its collider rather than riding up
+            // onto its top and over.
+            EXPECT_GE(box->size.y, 1.5f);
             // The obstacles and the walls are their colliders' boxes made to look like something:
             // nothing of them stands out far past what stops the car.
             const bool block = renderer->mesh.rfind("props/obstacles#", 0) == 0 ||
