@@ -128,6 +128,29 @@ void ModelBuilder::Cylinder(int node, const Vector3& centre, float radius, float
     }
 }
 
+void ModelBuilder::Tube(int node, const Vector3& from, const Vector3& to, float fromRadius,
+                        float toRadius, int sides, const Vector3& colour,
+                        const Vector3& capColour) {
+    const Vector3 axis = glm::normalize(to - from);
+    const Vector3 side =
+        glm::normalize(glm::cross(axis, std::abs(axis.y) < 0.9f ? engine::kUp : engine::kRight));
+    const Vector3 other = glm::cross(axis, side);
+    const auto ring = [&](const Vector3& centre, float radius, int i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(sides);
+        return centre + radius * (std::cos(a) * side + std::sin(a) * other);
+    };
+    const Vector3 mid = 0.5f * (from + to);
+    for (int i = 0; i < sides; ++i) {
+        const Vector3 a0 = ring(from, fromRadius, i), a1 = ring(from, fromRadius, i + 1);
+        const Vector3 b0 = ring(to, toRadius, i), b1 = ring(to, toRadius, i + 1);
+        const Vector3 out = 0.25f * (a0 + a1 + b0 + b1) - mid;
+        Facing(node, a0, a1, b1, out, colour);
+        Facing(node, a0, b1, b0, out, colour);
+        Facing(node, from, a1, a0, -axis, capColour);
+        Facing(node, to, b0, b1, axis, capColour);
+    }
+}
+
 void ModelBuilder::Cone(int node, const Vector3& base, const Vector3& tip, float radius, int sides,
                         const Vector3& colour) {
     const Vector3 axis = glm::normalize(tip - base);

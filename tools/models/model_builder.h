@@ -46,6 +46,10 @@ public:
     // sides; the caps in `capColour`.
     void Cylinder(int node, const Vector3& centre, float radius, float halfWidth, int sides,
                   const Vector3& colour, const Vector3& capColour);
+    // A tube from a ring of `fromRadius` round `from` to one of `toRadius` round `to`, with
+    // `sides` flat sides and caps in `capColour`: posts, logs, barrels, trunks and branches.
+    void Tube(int node, const Vector3& from, const Vector3& to, float fromRadius, float toRadius,
+              int sides, const Vector3& colour, const Vector3& capColour);
     // A cone from a round base at `base` to a point `tip`.
     void Cone(int node, const Vector3& base, const Vector3& tip, float radius, int sides,
               const Vector3& colour);

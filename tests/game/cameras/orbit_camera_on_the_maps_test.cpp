@@ -8,6 +8,7 @@
 
 #include "common/engine_fixture.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/services_all.h"
 #include "game/cameras/arpg_follow_camera_controller.h"
@@ -36,7 +37,9 @@ TEST_F(OrbitCameraOnTheMapsTest, AnObstacleSeenThroughAndThenPassedGetsItsOwnCol
         // it, so that the camera behind it looks through the obstacle.
         engine::SceneObject& lookout = World().CreateObject("Lookout", World().ActiveSceneId());
         const engine::Vector3 centre = obstacle->transform.Position();
-        const float halfDepth = obstacle->transform.LocalScale().z / 2.0f;
+        const auto* box = obstacle->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        const float halfDepth = box->size.z * obstacle->transform.LocalScale().z / 2.0f;
         lookout.transform.SetPosition({centre.x, 0.0f, centre.z + halfDepth + 2.0f});
         orbit->target = &lookout;
         Frames(120);
