@@ -111,6 +111,21 @@ class Game {
     await sleep(120);
   }
 
+  // Two fingers down at `from`, moved to `to` in `steps` even steps a frame or so apart, then
+  // lifted.
+  async twoFingers(from, to, steps = 12) {
+    await this.touch('touchStart', from);
+    await sleep(100);
+    for (let i = 1; i <= steps; ++i) {
+      const t = i / steps;
+      await this.touch('touchMove', from.map((p, f) => ({ x: p.x + (to[f].x - p.x) * t,
+                                                          y: p.y + (to[f].y - p.y) * t })));
+      await sleep(50);
+    }
+    await this.touch('touchEnd', []);
+    await sleep(150);
+  }
+
   async screenshot(name) {
     if (!shots) return;
     fs.mkdirSync(shots, { recursive: true });
@@ -243,6 +258,36 @@ async function main() {
       check(moved > 2, `the car moved ${moved.toFixed(2)} m with the pedal held`);
     });
 
+    await test('two fingers zoom the camera by pinching and tilt it by dragging', async () => {
+      // In the sky above the car, clear of the controls (CSS pixels, y down).
+      const at = (dx, dy) => ({ x: kPhone.width / 2 + dx, y: 95 + dy });
+      const apart = [[at(-30, 0), at(30, 0)], [at(-120, 0), at(120, 0)]];
+      const low = [at(-60, 25), at(60, 25)];
+      const high = [at(-60, -25), at(60, -25)];
+      const distance = 'field:ARPGFollowCameraController.startingDistance';
+      const tilt = 'field:ARPGFollowCameraController.camXAngle';
+      const cases = [
+        { what: 'pinching apart', from: apart[0], to: apart[1], reads: distance, sign: -1 },
+        { what: 'pinching together', from: apart[1], to: apart[0], reads: distance, sign: +1 },
+        { what: 'dragging up', from: low, to: high, reads: tilt, sign: +1 },
+        { what: 'dragging down', from: high, to: low, reads: tilt, sign: -1 },
+      ];
+      for (const c of cases) {
+        const other = c.reads === distance ? tilt : distance;
+        const before = Number(await game.query(c.reads));
+        const otherBefore = Number(await game.query(other));
+        await game.twoFingers(c.from, c.to);
+        const after = Number(await game.query(c.reads));
+        check(Number.isFinite(before) && Number.isFinite(after) &&
+              Math.sign(after - before) === c.sign,
+              `${c.what} took ${c.reads} from ${before} to ${after}`);
+        check(Number(await game.query(other)) === otherBefore,
+              `${c.what} also moved ${other}`);
+        timings.gestures = (timings.gestures || []).concat(
+          `${c.what} ${before.toFixed(1)} → ${after.toFixed(1)}`);
+      }
+    });
+
     await test('pause and resume by tap, and the Back gesture pauses', async () => {
       await game.tap('Canvas/UiInGame/PauseButton');
       await game.waitFor('timescale', '0');
@@ -285,6 +330,7 @@ async function main() {
   console.log(`first drawn frame: ${timings.firstFrameMs} ms from the request ` +
               `(${Math.round(timings.firstFramePageMs)} ms after the page began); ` +
               `pixel ratio ${timings.ratio}; the car drove ${timings.metresDriven} m`);
+  if (timings.gestures) console.log(`camera: ${timings.gestures.join('; ')}`);
   console.log(`${results.length - failures} of ${results.length} passed`);
   process.exit(failures ? 1 : 0);
 }
