@@ -245,6 +245,33 @@ async function main() {
       await game.waitFor('scene', 'MainMenu');
     });
 
+    await test("the splash knows whether the browser is online, as the ads ask", async () => {
+      const cases = [
+        { online: true, says: '' },
+        { online: false, says: 'No Internet Connection' },
+      ];
+      for (const c of cases) {
+        const tab = await context.newPage();
+        await tab.setViewport(kPhone);
+        if (!c.online) {
+          await tab.evaluateOnNewDocument(() => {
+            Object.defineProperty(Navigator.prototype, 'onLine', { get: () => false });
+          });
+        }
+        const splash = new Game(tab);
+        try {
+          await splash.open();
+          await splash.waitFor('active:@Canvas/TextInternetDetail', 'true');
+          const says = await splash.query('text:@Canvas/TextInternetDetail');
+          check(says === c.says, `online ${c.online}: the splash says "${says}"`);
+          check(await splash.query('logcount:network interfaces') === '0',
+                'the page looked for network interfaces');
+        } finally {
+          await tab.close();
+        }
+      }
+    });
+
     await test('a finger accepts the privacy notice and the menu answers taps', async () => {
       await game.waitFor('active:@PrivacyCanvas/PrivacyPanel', 'true');
       await game.screenshot('consent');
