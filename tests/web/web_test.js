@@ -409,6 +409,10 @@ async function main() {
       await game.waitFor('active:@Canvas/UiInGame/MobileControls/Tilt', 'true');
       await startMotion(page);
       await game.waitFor('logcount:tilt follows it', '1', 5000);
+      await page.evaluate(() => { window.hsTiltDegrees = 15; });
+      await sleep(500);  // the meter's marker follows
+      await game.screenshot('level-tilt');
+      await page.evaluate(() => { window.hsTiltDegrees = 0; });
       const turns = await driveAndTurn(game, page, [
         { what: 'level', degrees: 0 },
         { what: 'right edge down', degrees: 25 },
