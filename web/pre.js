@@ -69,7 +69,10 @@ Module.hsQuery = function (expression) {
 
 // --- Pixel ratio within a frame budget ---------------------------------------------------------
 // The canvas starts at the device's pixel ratio. When frames take longer than the budget for a
-// while, the ratio comes down a step (never below 1) and SDL resizes the canvas to it.
+// while, the ratio comes down a step (never below 1) and SDL resizes the canvas to it. Never
+// under a finger, though: the game counts touches in the canvas's pixels, so a resize would move
+// every finger on the screen at once (a pinch would read as a drag); the step waits until the
+// fingers are off.
 (function () {
   var kBudgetMs = 1000 / 45;
   var kWindow = 90;  // frames averaged before a step
@@ -83,6 +86,13 @@ Module.hsQuery = function (expression) {
     });
   }
   Module.hsPixelRatio = function () { return ratio; };
+  var fingers = 0;
+  if (typeof document !== 'undefined') {
+    ['touchstart', 'touchend', 'touchcancel'].forEach(function (type) {
+      document.addEventListener(type, function (event) { fingers = event.touches.length; },
+                                { capture: true, passive: true });
+    });
+  }
   var last = 0;
   var sum = 0;
   var count = 0;
@@ -96,7 +106,7 @@ Module.hsQuery = function (expression) {
       count++;
     }
     last = now;
-    if (count < kWindow) return;
+    if (count < kWindow || fingers > 0) return;
     var mean = sum / count;
     sum = 0;
     count = 0;
@@ -123,8 +133,9 @@ Module.hsQuery = function (expression) {
 
 // --- Tilt: the device's motion, where the browser gives it -----------------------------------
 // Readings go to the game as an accelerometer's (engine/runtime/browser.h), with the screen's
-// turn whenever it changes. Some browsers (iOS) give motion only after the player allows it, on
-// a touch.
+// turn whenever it changes. Some browsers (iOS) give motion only after the player allows it, and
+// ask only from within a touch: the page asks at the end of each touch until the player has
+// answered (a refusal leaves the tilt scheme steering straight). Elsewhere there is nothing to ask.
 (function () {
   if (typeof window === 'undefined' || !('DeviceMotionEvent' in window)) return;
   var lastAngle = -1;
@@ -136,12 +147,26 @@ Module.hsQuery = function (expression) {
     Module._hs_device_motion(g.x, g.y, g.z, angle === lastAngle ? -1 : angle);
     lastAngle = angle;
   });
-  if (typeof DeviceMotionEvent.requestPermission === 'function') {
-    document.addEventListener('touchend', function ask() {
+  if (typeof DeviceMotionEvent.requestPermission !== 'function') return;
+  var asking = false;
+  function ask() {
+    if (asking) return;
+    asking = true;
+    var answer;
+    try {
+      answer = Promise.resolve(DeviceMotionEvent.requestPermission());
+    } catch (error) {
+      answer = Promise.reject(error);
+    }
+    answer.then(function (state) {
       document.removeEventListener('touchend', ask, true);
-      DeviceMotionEvent.requestPermission().catch(function () {});
-    }, true);
+      console.log('hordesmash: motion ' + state + ' by the player');
+    }, function (error) {
+      // Not taken as the player's gesture, or no answer yet: the next touch asks again.
+      console.log('hordesmash: motion not given yet: ' + ((error && error.message) || error));
+    }).then(function () { asking = false; });
   }
+  document.addEventListener('touchend', ask, true);
 })();
 
 // --- The Back gesture pauses -----------------------------------------------------------------

@@ -12,8 +12,36 @@
 #include "engine/core/ascii.h"
 #include "engine/core/log.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
 namespace {
+
+// A page sees no interfaces; the browser says whether it is online, and some (Chrome on
+// Android) what kind of connection it has.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kInPage = true;
+NetworkReachability AskTheBrowser() {
+    // clang-format off
+    const int state = EM_ASM_INT({
+        if (typeof navigator === 'undefined') return 2;
+        if (navigator.onLine === false) return 0;
+        var connection = navigator.connection;
+        return connection && connection.type === 'cellular' ? 1 : 2;
+    });
+    // clang-format on
+    if (state == 0) return NetworkReachability::NotReachable;
+    return state == 1 ? NetworkReachability::ReachableViaCarrierDataNetwork
+                      : NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+#else
+constexpr bool kInPage = false;
+NetworkReachability AskTheBrowser() {
+    return NetworkReachability::NotReachable;
+}
+#endif
 
 // The first line of a small sysfs file without its line break; empty when it cannot be read.
 std::string ReadFirstLine(const std::filesystem::path& file) {
@@ -80,6 +108,7 @@ const char* ToString(NetworkReachability reachability) {
 }
 
 NetworkReachability ProbeSystemReachability(const std::filesystem::path& sysClassNet) noexcept {
+    if constexpr (kInPage) return AskTheBrowser();
     try {
         std::error_code error;
         std::filesystem::directory_iterator it(sysClassNet, error);

@@ -33,7 +33,10 @@ const char* ToString(NetworkReachability reachability);
 //     any other up interface is local network, and local network wins over carrier;
 //   - nothing up, or a folder that cannot be read, is NotReachable.
 // Reads the files on every call: the answer changes as the player walks out of Wi-Fi range.
-// Never throws. The parameter lets tests point it at a fake tree.
+// Never throws. The parameter lets tests point it at a fake tree. In the browser build, where a
+// page sees no interfaces, it asks the browser instead, whatever the folder: offline
+// (navigator.onLine false) is NotReachable, a connection the browser calls "cellular" is
+// carrier, anything else local network.
 NetworkReachability ProbeSystemReachability(
     const std::filesystem::path& sysClassNet = "/sys/class/net") noexcept;
 

@@ -138,7 +138,9 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
                 FlipY(static_cast<float>(event.motion.x) * pixelsPerPoint_.x,
                       static_cast<float>(event.motion.y) * pixelsPerPoint_.y);
             pending_.push_back({.kind = Kind::MouseMove, .position = position});
-            if (!HasAccelerometer()) {
+            // Only a real mouse stands in for the tilt: the mouse SDL makes of a first finger
+            // is a thumb on the controls, which would steer wherever it rests.
+            if (!HasAccelerometer() && event.motion.which != SDL_TOUCH_MOUSEID) {
                 const float across =
                     windowSize_.x > 1 ? position.x / static_cast<float>(windowSize_.x - 1) : 0.5f;
                 SetTilt(std::clamp(across * 2.0f - 1.0f, -1.0f, 1.0f));

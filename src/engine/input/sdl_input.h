@@ -13,7 +13,8 @@
 //                       button A -> "Jump"; controllers are opened as they are plugged in
 //   [x] accelerometer   the first one SDL has, as the axis "Tilt" (-1 left .. +1 right, like a
 //                       steering wheel) for the screen's orientation; without one, "Tilt"
-//                       follows the mouse across the window
+//                       follows a mouse across the window (not the mouse SDL makes of a
+//                       finger: without a sensor, a phone's tilt reads level)
 //   [x] focus           window focus lost/gained, app to background/foreground ->
 //                       App::NotifyFocus, and the prefs are saved when focus goes
 //   [ ] text input, IME, joysticks that are not game controllers, gyroscopes

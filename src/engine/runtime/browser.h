@@ -36,8 +36,9 @@ inline constexpr bool kInBrowser = false;
 inline constexpr SDL_SensorID kMotionSensor = 0x7e57;
 
 // Calls `frame` once per animation frame of the page, until it returns false, and returns to
-// the browser at once: the browser's event loop must run between frames. The caller's locals
-// stay where they are (main never returns in a page).
+// the browser at once: the browser's event loop must run between frames. What `frame` works
+// with must outlive the caller: the caller's own locals are gone by the first frame (the stack
+// is unwound back to main's, whose locals stay, since main never returns in a page).
 void RunEachFrame(std::function<bool()> frame);
 
 // Lets the page read the game's state with the automation's expressions, for its tests:

@@ -153,10 +153,9 @@ double WindowedRunner::FrameInterval() const {
 
 void WindowedRunner::Run(std::optional<int> frames) {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    int ran = 0;
-    // One frame of real time; false once the player has quit (or the frames have run).
-    auto step = [this, frames, &last, &ran] {
+    // One frame of real time; false once the player has quit (or the frames have run). It keeps
+    // its own clock and count: in a page this function has returned before the first frame.
+    auto step = [this, frames, last = Clock::now(), ran = 0]() mutable {
         if ((frames && ran >= *frames) || window_.QuitRequested() ||
             engine_.GetApp().QuitRequested()) {
             return false;

@@ -64,8 +64,11 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::Begin(int buildIndex, std::string 
     } else {
         std::string error;
         load->result_ = assets_.LoadScene(buildIndex, error);
+        // Without threads there is nowhere to leave work running: a preparer's std::async
+        // would never start, and its finish would wait for it for ever.
         if (load->result_)
-            load->finishes_ = ScenePreparers::Instance().Prepare(*load->result_, !deterministic_);
+            load->finishes_ =
+                ScenePreparers::Instance().Prepare(*load->result_, !deterministic_ && kHasThreads);
         load->error_ = std::move(error);
         load->workerProgress_ = kParkedProgress;
         load->workerFinished_ = true;

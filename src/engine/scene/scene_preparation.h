@@ -8,7 +8,8 @@
 // once: there `mayLeaveWorkRunning` is set, and heavy work is better left running on a thread of
 // its own, for the finish to hand over something that is waited for only if it is needed before
 // it is done. Deterministic runs (headless ones) never set it: whatever a preparer does is then
-// done before the scene activates, so that every run goes, and holds memory, the same way. A
+// done before the scene activates, so that every run goes, and holds memory, the same way.
+// Builds without threads (engine::kHasThreads, the browser's) never set it either. A
 // preparer reads only the scene data and the type registry, never the world, which belongs to
 // the main thread. What it returns (empty: nothing) is the rest of its work, run on the main
 // thread when the scene activates, just before the scene's objects are made, with the world and

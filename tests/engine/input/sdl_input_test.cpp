@@ -31,8 +31,10 @@ SDL_Event KeyEvent(bool down, SDL_Scancode scancode, bool repeat = false) {
     return e;
 }
 
-SDL_Event MouseMotion(int x, int y) {
+// `which` SDL_TOUCH_MOUSEID: the mouse SDL makes of a finger.
+SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
     SDL_Event e = Blank(SDL_MOUSEMOTION);
+    e.motion.which = which;
     e.motion.x = x;
     e.motion.y = y;
     return e;
@@ -463,6 +465,17 @@ TEST_F(SdlInputTest, WithoutAnAccelerometerTiltFollowsTheMouseAcrossTheWindow) {
         Frame({MouseMotion(c.x, 300)});
         EXPECT_NEAR(input.GetAxis("Tilt"), c.tilt, 1e-3f);
     }
+}
+
+TEST_F(SdlInputTest, TheMouseAFingerMakesMovesThePointerButNotTheTilt) {
+    // A thumb on the pedals at the screen's right edge would otherwise steer hard right.
+    Frame({MouseMotion(200, 300)});
+    EXPECT_NEAR(input.GetAxis("Tilt"), -0.5f, 1e-3f);
+    Frame({MouseMotion(kWidth - 1, 100, SDL_TOUCH_MOUSEID)});
+    EXPECT_NEAR(input.GetAxis("Tilt"), -0.5f, 1e-3f);
+    EXPECT_EQ(input.MousePosition(), glm::vec2(kWidth - 1, kHeight - 101));
+    Frame({MouseMotion(kWidth - 1, 100)});
+    EXPECT_NEAR(input.GetAxis("Tilt"), 1.0f, 1e-3f);
 }
 
 TEST_F(SdlInputTest, TheAccelerometerDrivesTiltAndTheMouseNoLonger) {
