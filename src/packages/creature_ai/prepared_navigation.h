@@ -14,6 +14,7 @@
 //
 //   if (auto mesh = world.GetServices().FindOrEmplace<PreparedNavigation>().Take(sceneId)) ...
 
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
@@ -53,8 +54,15 @@ public:
 
     // The static scenery of `scene`'s data as NavigationWorld::CollectStaticBoxes collects it
     // from the live scene. Boxes the navmesh cannot hold are left out and named in `leftOut`.
+    // `boxesHash`, when given, gets a hash of every box's placement as the data writes it (see
+    // BakedNavigation).
     static void CollectStaticBoxes(const engine::TemplateData& scene, NavGeometry& geometry,
-                                   std::vector<std::string>& leftOut);
+                                   std::vector<std::string>& leftOut,
+                                   std::uint64_t* boxesHash = nullptr);
+    // The mesh and grid of `geometry` built with `settings`; the mesh is null when nothing in
+    // it can be walked on. Logs nothing, so that any thread may call it.
+    static std::shared_ptr<PreparedNavMesh> Build(const NavGeometry& geometry,
+                                                  const NavMeshSettings& settings);
     // The settings the scene's NavigationWorld would build with: its fields from the data, or
     // the defaults.
     static NavMeshSettings SettingsOf(const engine::TemplateData& scene);
