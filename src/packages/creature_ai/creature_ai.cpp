@@ -9,8 +9,6 @@
 #include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics_world.h"
 #include "packages/creature_ai/creature_roster.h"
 #include "packages/creature_ai/navigation_world.h"
 #include "packages/creature_ai/player_health.h"
@@ -31,13 +29,6 @@ constexpr float kTurnSpeed = 0.1f;
 // Seconds of game time a creature that struck stands before it sets off after a player who has
 // moved out of its reach: it does not stick to a car that backs away from it.
 constexpr double kSetOffDelay = 0.4;
-// Metres beyond its reach within which a creature looks whether the player's body is right in
-// front of it: a car's corners lie this much further from its centre than the reach, at most.
-constexpr float kBodyLookout = 1.5f;
-// A creature's body is this wide each way (the shipped ones' capsules are 0.35 to 0.4 m), and it
-// stops this far short of the player's body.
-constexpr float kBodyRadius = 0.4f;
-constexpr float kBodyGap = 0.05f;
 // Lying on its side, the body's middle rests this high above where its feet stood.
 constexpr float kLyingLift = 0.25f;
 
@@ -122,15 +113,8 @@ void CreatureAI::Update() {
     const engine::Vector3 playerPosition = player_->transform.Position();
     const engine::Vector3 toPlayer = Flat(playerPosition - GetTransform().Position());
     const double now = GetObject().GetWorld().GetTime().GameTime();
-    const float distance = glm::length(toPlayer);
-    const bool touching =
-        distance <= attackRange + kBodyLookout && AgainstPlayer(toPlayer, distance, dt);
-    if (distance <= attackRange || touching) {
+    if (glm::length(toPlayer) <= attackRange) {
         StandStill();
-        // At the body it stops dead: slowing down, it would walk on into it, and a kinematic
-        // body walking into the car shoves the car at its own speed.
-        NavigationWorld* navigation = touching && agent_ >= 0 ? navigation_.Get() : nullptr;
-        if (navigation) navigation->GetHorde().Halt(agent_);
         Face(toPlayer);
         Attack();
         setOffAt_ = now + kSetOffDelay;
@@ -186,23 +170,6 @@ void CreatureAI::Chase(const engine::Vector3& playerPosition, float dt) {
     const float step = std::min(speed * dt, distance - attackRange + 0.01f);
     if (step > 0.0f) transform.SetPosition(transform.Position() + toPlayer / distance * step);
     Face(toPlayer);
-}
-
-bool CreatureAI::AgainstPlayer(const engine::Vector3& toPlayer, float distance, float dt) {
-    const engine::SceneObject* player = player_.Get();
-    engine::PhysicsWorld* physics = WorldServices().Find<engine::PhysicsWorld>();
-    if (!player || !physics || !(distance > kBodyRadius)) return false;
-    // Level with the player's middle, from the creature's front, towards the player's centre.
-    const engine::Vector3 direction = toPlayer / distance;
-    engine::Vector3 origin = GetTransform().Position() + direction * kBodyRadius;
-    origin.y = player->transform.Position().y;
-    engine::RaycastHit hit;
-    const float reach = speed * dt + kBodyGap;
-    if (!physics->Raycast(origin, direction, reach, hit)) return false;
-    for (const engine::Transform* t = &hit.collider->GetObject().transform; t; t = t->Parent()) {
-        if (&t->Object() == player) return true;
-    }
-    return false;
 }
 
 void CreatureAI::Attack() {

@@ -4,9 +4,7 @@
 // Chase and attack. Every frame while it lives, the creature walks towards the first active
 // object tagged "Player" along the scene's navmesh, in the scene's horde (NavigationWorld), at
 // `speed`, facing where it goes. Within `attackRange` of the player (measured along the ground,
-// so the height of a car does not count), or right at the player's body (a car's bumpers lie
-// beyond the reach from its centre; a creature that walked on into one would shove the car along
-// the ground as a kinematic wall does), it stops, faces the player and deals `attackDamage` to
+// so the height of a car does not count) it stops, faces the player and deals `attackDamage` to
 // the PlayerHealth on the player's object or its children, every `attackInterval` seconds of
 // game time while it stays in range (at once on arriving, unless it struck less than an interval
 // ago). When the player moves out of range again it stands a moment (0.4 s) before it gives
@@ -109,9 +107,6 @@ private:
     bool FindPlayer();
     void Chase(const engine::Vector3& playerPosition, float dt);
     void Attack();
-    // Whether the player's body (a collider on the player's object or under it) lies right in
-    // front of the creature, within this frame's step, on its way to the player's centre.
-    bool AgainstPlayer(const engine::Vector3& toPlayer, float distance, float dt);
     void StandStill();
     void Face(const engine::Vector3& direction);
     void RunDeadState(engine::Transform* attacker, int ragdollForce);

@@ -148,13 +148,6 @@ void Horde::Stop(int agent) {
     if (IsActive(agent)) agents_[static_cast<std::size_t>(agent)].chasing = false;
 }
 
-void Horde::Halt(int agent) {
-    if (!IsActive(agent)) return;
-    Agent& a = agents_[static_cast<std::size_t>(agent)];
-    a.chasing = false;
-    a.vx = a.vz = 0.0f;
-}
-
 void Horde::SetMaxSpeed(int agent, float maxSpeed) {
     if (IsActive(agent)) agents_[static_cast<std::size_t>(agent)].maxSpeed = maxSpeed;
 }

@@ -69,8 +69,6 @@ public:
     bool SetGoal(const engine::Vector3& goal);
     void Chase(int agent);
     void Stop(int agent);
-    // Stands the agent where it is at once, with no slowing down (it met something solid).
-    void Halt(int agent);
     void SetMaxSpeed(int agent, float maxSpeed);
     // Moves the agent by `offset` at once, along the ground: it slides along the walls in the
     // way rather than through them. False when the agent is not active.

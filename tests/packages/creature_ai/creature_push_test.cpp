@@ -10,7 +10,6 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "packages/creature_ai/creature_push.h"
-#include "packages/creature_ai/player_health.h"
 
 namespace test {
 
@@ -128,54 +127,6 @@ TEST_F(CreaturePushTest, OnTheNavmeshAShoveSlidesUpToAWallAndTheCreatureChasesOn
     Run(2.0);
     EXPECT_LT(creature.GetTransform().Position().x, at.x - 2.0f) << "and it chases on";
 }
-
-// A car parked on the ground is longer than the creatures' reach from its centre: one that comes
-// at a bumper touches the car while still out of range. It must stop there and strike, not keep
-// walking into the body, which (being a kinematic wall) would bulldoze the car along the ground
-// and, in the soak, off the map's edge, where no creature could ever finish the level.
-struct Approach {
-    const char* name;
-    Vector3 from;
-};
-
-void PrintTo(const Approach& a, std::ostream* os) {
-    *os << a.name;
-}
-
-class ParkedCarTest : public CreaturePushTest, public ::testing::WithParamInterface<Approach> {};
-
-TEST_P(ParkedCarTest, ACreatureThatReachesTheCarStrikesWithoutPushingItAway) {
-    AddGround(40.0f);
-    // The shipped car's build: a 2 x 1 x 4.2 m body of 900 kg that slides easily, its health on
-    // a child.
-    engine::SceneObject& car = World().CreateObject("Car", World().ActiveSceneId());
-    car.SetActive(false);
-    car.SetTag("Player");
-    car.transform.SetPosition(Vector3(0.0f, 0.6f, 0.0f));
-    auto& box = car.AddComponent<engine::BoxCollider>();
-    box.size = {2.0f, 1.0f, 4.2f};
-    box.friction = 0.05f;
-    car.AddComponent<engine::Rigidbody>().mass = 900.0f;
-    car.SetActive(true);
-    engine::SceneObject& body =
-        World().CreateObject("Body", World().ActiveSceneId(), &car.transform);
-    body.SetActive(false);
-    auto& health = body.AddComponent<creature_ai::PlayerHealth>();
-    health.maxHealth = 1000.0f;
-    body.SetActive(true);
-    Run(1.0);  // settled on the ground
-    const Vector3 parked = car.transform.Position();
-    CreatureAI& creature = AddBodiedCreature(GetParam().from);
-    Run(8.0);
-    EXPECT_LT(FlatDistance(car.transform.Position(), parked), 0.5f) << "the car stays put";
-    EXPECT_GE(creature.AttackCount(), 3) << "it strikes where it stands";
-    EXPECT_LT(health.currentHealth, health.maxHealth);
-}
-
-INSTANTIATE_TEST_SUITE_P(CreatureAI, ParkedCarTest,
-                         ::testing::Values(Approach{"FromBehind", Vector3(0.0f, 0.0f, -9.0f)},
-                                           Approach{"FromAhead", Vector3(0.0f, 0.0f, 9.0f)},
-                                           Approach{"FromTheSide", Vector3(-9.0f, 0.0f, 0.0f)}));
 
 }  // namespace
 }  // namespace test
