@@ -1,6 +1,8 @@
 #pragma once
-// The navmesh of a scene, built while the scene loads, so that no frame of play waits for
-// Recast: on the loading thread of an asynchronous load (before the load parks at 0.9); for an
+// The navmesh of a scene, ready when the scene loads, so that no frame of play waits for Recast.
+// A scene baked with `make bake-navigation` has it in a file beside it (BakedNavigation), which the
+// load reads when it was baked from the scenery the scene has now. Otherwise it is built while the
+// scene loads: on the loading thread of an asynchronous load (before the load parks at 0.9); for an
 // immediate load, which wants its scene at once, on a thread of its own that runs on while the
 // scene starts (the first creature waits for it only if it comes before it is done, a tenth of a
 // second or so), except in deterministic (headless) runs, which build it in the load step. The
