@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 
 .PHONY: play test test-long test-sanitize test-tsan bench bench-all fuzz fuzz-ci soak soak-ci deps build \
-	build-sanitize build-tsan build-fuzz format clean web web-serve test-web
+	build-sanitize build-tsan build-fuzz bake-navigation format clean web web-serve test-web
 
 deps:
 	scripts/install-deps
@@ -94,6 +94,12 @@ web-serve: web
 
 test-web: web
 	tests/web/run
+
+# Each level's navmesh and walkable grid baked beside its scene (assets/scenes/*.nav), which the
+# loads then read instead of building them: run it after changing a level's scenery (a test and
+# the game's log say when a baked file is stale).
+bake-navigation: build
+	build/release/tools/bake_navigation/hs_bake_navigation assets
 
 format:
 	find src tests bench fuzz tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

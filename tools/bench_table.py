@@ -74,11 +74,13 @@ def main():
           f"the dry map with the autopilot, at 60 frames a second; its load "
           f"{median_of(levels, 'load_ms'):.0f} ms; peak {median_of(levels, 'peak_mb'):.0f} MB |")
     print(f"| headless start to the dry map's first frame | {median_of(starts, 'start_ms'):.1f} ms "
-          f"| | | | headless loads are deterministic: the navmesh is built in the load; "
+          f"| | | | headless loads are deterministic: the navmesh is ready in the load (read "
+          f"from the level's baked file, or built when that is stale); "
           f"peak {median_of(starts, 'peak_mb'):.0f} MB |")
     if window_starts and "window" in window_starts[0]:
         print(f"| the same with a window's loads | {median_of(window_starts, 'start_ms'):.1f} ms "
-              f"| | | | the navmesh is built on a thread of its own as play begins; "
+              f"| | | | the baked navmesh is read in the load (a stale one is built on a thread of "
+              f"its own as play begins); "
               f"peak {median_of(window_starts, 'peak_mb'):.0f} MB |")
     for name in MICRO:
         b = micro.get(name)

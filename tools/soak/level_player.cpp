@@ -308,8 +308,9 @@ void LevelPlayer::PlayLevel(double now) {
             ++totals_.restarts;
             awaitingScene_ = true;
         }
-        // Either way the next level begins with the next scene.
-        levelStart_ = now;
+        // Either way the next level begins with the next scene, from now: the visits played
+        // frames since `now` was read.
+        levelStart_ = game_.GetWorld().GetTime().UnscaledGameTime();
         return;
     }
     if (Dialog(/*cleared=*/true)) {

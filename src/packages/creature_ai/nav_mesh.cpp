@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -38,6 +39,99 @@ public:
 constexpr int kMaxQueryNodes = 2048;
 constexpr int kMaxPathPolygons = 256;
 constexpr int kVertsPerPolygon = 6;  // Detour's maximum
+
+// Detour lays a tile out as its header and then its arrays, each padded to four bytes.
+std::size_t Align4(std::size_t n) {
+    return (n + 3) & ~std::size_t{3};
+}
+
+// Whether `data` is one whole tile whose indices all point inside it: Detour reads a tile's
+// arrays unchecked, so a file that lies about them must be refused before it gets them.
+bool IsWholeTile(const std::uint8_t* data, std::size_t size, std::string& error) {
+    if (!data || size < sizeof(dtMeshHeader)) {
+        error = "the tile is shorter than its header";
+        return false;
+    }
+    dtMeshHeader header;
+    std::memcpy(&header, data, sizeof header);
+    if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+        error = fmt::format("the tile is not of this Detour's version {}", DT_NAVMESH_VERSION);
+        return false;
+    }
+    constexpr int kMaxCount = 1 << 24;
+    for (int count : {header.vertCount, header.polyCount, header.maxLinkCount,
+                      header.detailMeshCount, header.detailVertCount, header.detailTriCount,
+                      header.bvNodeCount, header.offMeshConCount}) {
+        if (count < 0 || count > kMaxCount) {
+            error = fmt::format("the tile's header holds a count of {}", count);
+            return false;
+        }
+    }
+    const auto n = [](int count) { return static_cast<std::size_t>(count); };
+    const std::size_t vertsAt = Align4(sizeof(dtMeshHeader));
+    const std::size_t polysAt = vertsAt + Align4(sizeof(float) * 3 * n(header.vertCount));
+    const std::size_t linksAt = polysAt + Align4(sizeof(dtPoly) * n(header.polyCount));
+    const std::size_t detailMeshesAt = linksAt + Align4(sizeof(dtLink) * n(header.maxLinkCount));
+    const std::size_t detailVertsAt =
+        detailMeshesAt + Align4(sizeof(dtPolyDetail) * n(header.detailMeshCount));
+    const std::size_t detailTrisAt =
+        detailVertsAt + Align4(sizeof(float) * 3 * n(header.detailVertCount));
+    const std::size_t bvAt = detailTrisAt + Align4(4 * n(header.detailTriCount));
+    const std::size_t offMeshAt = bvAt + Align4(sizeof(dtBVNode) * n(header.bvNodeCount));
+    const std::size_t end =
+        offMeshAt + Align4(sizeof(dtOffMeshConnection) * n(header.offMeshConCount));
+    if (end != size) {
+        error = fmt::format("the tile's header makes it {} bytes, not {}", end, size);
+        return false;
+    }
+    if (header.offMeshConCount != 0 || header.detailMeshCount != header.polyCount) {
+        error = "the tile has off-mesh links or polygons without detail";
+        return false;
+    }
+    for (int i = 0; i < header.polyCount; ++i) {
+        dtPoly poly;
+        std::memcpy(&poly, data + polysAt + sizeof(dtPoly) * n(i), sizeof poly);
+        if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) {
+            error = fmt::format("polygon {} has {} corners", i, poly.vertCount);
+            return false;
+        }
+        for (int v = 0; v < poly.vertCount; ++v) {
+            const int neighbour = poly.neis[v];
+            if (poly.verts[v] >= header.vertCount ||
+                (neighbour != 0 && (neighbour & DT_EXT_LINK) == 0 &&
+                 neighbour > header.polyCount)) {
+                error = fmt::format("polygon {} points outside the tile", i);
+                return false;
+            }
+        }
+        dtPolyDetail detail;
+        std::memcpy(&detail, data + detailMeshesAt + sizeof(dtPolyDetail) * n(i), sizeof detail);
+        if (std::size_t{detail.vertBase} + detail.vertCount > n(header.detailVertCount) ||
+            std::size_t{detail.triBase} + detail.triCount > n(header.detailTriCount)) {
+            error = fmt::format("the detail of polygon {} lies outside the tile", i);
+            return false;
+        }
+        for (unsigned t = 0; t < detail.triCount; ++t) {
+            const std::uint8_t* tri = data + detailTrisAt + 4 * (std::size_t{detail.triBase} + t);
+            for (int c = 0; c < 3; ++c) {
+                if (tri[c] >= poly.vertCount + detail.vertCount) {
+                    error = fmt::format("a detail triangle of polygon {} points outside it", i);
+                    return false;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < header.bvNodeCount; ++i) {
+        dtBVNode node;
+        std::memcpy(&node, data + bvAt + sizeof(dtBVNode) * n(i), sizeof node);
+        // A leaf names its polygon; an inner node how many nodes to skip past its subtree.
+        if (node.i >= header.polyCount || (node.i < 0 && i - node.i > header.bvNodeCount)) {
+            error = fmt::format("node {} of the tile's tree points outside it", i);
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -198,6 +292,43 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
     }
     polygonCount_ = polys->npolys;
     return true;
+}
+
+bool NavMesh::Load(const std::uint8_t* data, std::size_t size, const NavMeshSettings& settings,
+                   std::string& error) {
+    Reset();
+    settings_ = settings;
+    if (!IsWholeTile(data, size, error)) return false;
+    // Detour frees the tile's bytes with its own allocator once they are its own.
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
+    if (!copy) {
+        error = "no memory for the tile";
+        return false;
+    }
+    std::memcpy(copy, data, size);
+    mesh_ = dtAllocNavMesh();
+    if (!mesh_ || dtStatusFailed(mesh_->init(copy, static_cast<int>(size), DT_TILE_FREE_DATA))) {
+        if (mesh_) dtFreeNavMesh(mesh_);
+        mesh_ = nullptr;
+        dtFree(copy);
+        error = "Detour did not take the tile";
+        return false;
+    }
+    query_ = dtAllocNavMeshQuery();
+    if (!query_ || dtStatusFailed(query_->init(mesh_, kMaxQueryNodes))) {
+        Reset();
+        error = "no Detour query for the tile";
+        return false;
+    }
+    polygonCount_ = reinterpret_cast<const dtMeshHeader*>(copy)->polyCount;
+    return true;
+}
+
+std::span<const std::uint8_t> NavMesh::TileData() const {
+    if (!mesh_) return {};
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    if (!tile || !tile->data) return {};
+    return {tile->data, static_cast<std::size_t>(tile->dataSize)};
 }
 
 bool NavMesh::FindNearest(const engine::Vector3& point, engine::Vector3& onMesh,

@@ -9,10 +9,13 @@
 //
 // Lengths are metres. The walkable area keeps `agentRadius` away from walls and ledges, so an
 // agent of that radius walking the mesh never scrapes a wall. A mesh is built once; build a new
-// one when the scene changes.
+// one when the scene changes. A built mesh is one Detour tile, whose bytes (TileData) can be
+// written out and given to Load later, which is how a scene's baked navigation comes back.
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -38,6 +41,9 @@ struct NavMeshSettings {
 
 // The widest grid the build accepts, in cells per side.
 inline constexpr int kMaxGridCells = 1024;
+// Changes whenever Build makes a different mesh of the same scenery (its Recast settings, its
+// steps), so that meshes baked before are known to be stale.
+inline constexpr int kNavMeshBuildVersion = 1;
 
 class NavMesh {
 public:
@@ -49,6 +55,13 @@ public:
     // Builds the mesh of `geometry`, replacing any earlier one. False (logged) when nothing in
     // it can be walked on or Recast fails; the mesh is then invalid.
     bool Build(const NavGeometry& geometry, const NavMeshSettings& settings);
+    // Takes the mesh from the bytes of a tile that TileData gave, built with `settings`,
+    // replacing any earlier one. False, with `error` saying what is wrong and the mesh invalid,
+    // when they are not a whole Detour tile of this Detour version.
+    bool Load(const std::uint8_t* data, std::size_t size, const NavMeshSettings& settings,
+              std::string& error);
+    // The bytes of the mesh's tile; empty when the mesh is invalid.
+    std::span<const std::uint8_t> TileData() const;
     bool IsValid() const { return query_ != nullptr; }
     int PolygonCount() const { return polygonCount_; }
     const NavMeshSettings& Settings() const { return settings_; }

@@ -1,6 +1,8 @@
 #include "packages/creature_ai/navigation_world.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -28,18 +30,42 @@ bool HasRigidbodyAbove(const engine::SceneObject& object) {
     return false;
 }
 
+// The navigation world of each scene, as ForScene last found it: one of the world's services.
+struct SceneNavigations {
+    std::vector<std::pair<int, engine::Ref<NavigationWorld>>> byScene;
+};
+
 }  // namespace
 
 NavigationWorld& NavigationWorld::ForScene(engine::World& world, int sceneId) {
+    // Every creature asks as it joins: the answer is kept, so that a horde's arrival does not
+    // walk the world's objects once per creature.
+    auto& known = world.GetServices().FindOrEmplace<SceneNavigations>().byScene;
+    const auto live = [&world, sceneId](NavigationWorld* navigation) {
+        return navigation && navigation->GetObject().SceneId() == sceneId &&
+               world.Resolve(navigation->GetObject().Id()) &&
+               world.ResolveComponent(navigation->Id());
+    };
+    for (auto& [scene, navigation] : known) {
+        if (scene == sceneId && live(navigation.Get())) return *navigation;
+    }
+    NavigationWorld* found = nullptr;
     for (const auto& owned : world.Objects()) {
         const engine::SceneObject& object = *owned;
-        if (object.SceneId() != sceneId || !world.Resolve(object.Id())) continue;
-        if (auto* navigation = object.GetComponent<NavigationWorld>()) {
-            if (world.ResolveComponent(navigation->Id())) return *navigation;
+        if (object.SceneId() != sceneId) continue;
+        if (auto* navigation = object.GetComponent<NavigationWorld>(); live(navigation)) {
+            found = navigation;
+            break;
         }
     }
-    engine::SceneObject& holder = world.CreateObject("NavigationWorld", sceneId);
-    return holder.AddComponent<NavigationWorld>();
+    if (!found) {
+        engine::SceneObject& holder = world.CreateObject("NavigationWorld", sceneId);
+        found = &holder.AddComponent<NavigationWorld>();
+    }
+    // Scenes that are gone leave their entries to be taken by the next ones.
+    std::erase_if(known, [](const auto& entry) { return !entry.second; });
+    known.emplace_back(sceneId, engine::Ref<NavigationWorld>(found));
+    return *found;
 }
 
 void NavigationWorld::CollectStaticBoxes(const engine::World& world, int sceneId,

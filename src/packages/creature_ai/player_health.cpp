@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/audio/one_shot.h"
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -30,6 +33,14 @@ bool PlayerHealth::IsLow() const {
 }
 
 void PlayerHealth::Update() {
+    if (!IsDead() && GetTransform().Position().y < fallenBelow) {
+        engine::Log::Warning(
+            fmt::format("player: \"{}\" fell off the world (at a height of {:.0f} m, below {:.0f} "
+                        "m); it is dead",
+                        GetObject().Path(), GetTransform().Position().y, fallenBelow));
+        currentHealth = 0.0f;
+        return;
+    }
     if (!IsLow() || warningClip.empty()) return;
     const engine::Time& time = GetWorld().GetTime();
     if (time.TimeScale() <= 0.0f || time.GameTime() < nextWarning_) return;
@@ -44,6 +55,7 @@ HS_REGISTER_TYPE(PlayerHealth) {
         .Field("warningClip", &PlayerHealth::warningClip)
         .Field("warningBelow", &PlayerHealth::warningBelow)
         .Field("warningEvery", &PlayerHealth::warningEvery)
+        .Field("fallenBelow", &PlayerHealth::fallenBelow)
         .Method("TakeDamage", &PlayerHealth::TakeDamage);
 }
 

@@ -2,6 +2,10 @@
 // The player's health. Creatures that reach the player deal their attack damage here; the level
 // controller watches `currentHealth` for a game over (below 1).
 //
+// A player that has fallen off the world (below `fallenBelow` metres: shoved or driven over the
+// map's edge) is dead at once, with a line in the log: out there no creature can reach it and the
+// level could never end.
+//
 // The player hears it too: each bite that hurts plays `biteClip`, and while the health is below
 // `warningBelow` of the most it can be, `warningClip` beats every `warningEvery` seconds of game
 // time (so not while the game stands still), until the player is dead. An empty clip name
@@ -23,8 +27,9 @@ public:
     float currentHealth = 100.0f;  // set to maxHealth when the component wakes
     std::string biteClip = "bite";
     std::string warningClip = "alarm";
-    float warningBelow = 0.3f;  // a share of maxHealth
-    float warningEvery = 1.0f;  // seconds of game time between two beats
+    float warningBelow = 0.3f;   // a share of maxHealth
+    float warningEvery = 1.0f;   // seconds of game time between two beats
+    float fallenBelow = -50.0f;  // metres of height below which the player fell off the world
 
     void Awake() override;
     void Update() override;

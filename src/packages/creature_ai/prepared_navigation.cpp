@@ -13,11 +13,29 @@
 #include "engine/core/world.h"
 #include "engine/scene/scene_data.h"
 #include "engine/scene/scene_preparation.h"
+#include "packages/creature_ai/baked_navigation.h"
 #include "packages/creature_ai/nav_geometry.h"
 
 namespace creature_ai {
 
 namespace {
+
+// A box as the data places it: its own centre and size and the position, rotation and scale of
+// its object and of every object above it, as parsed from the file, so that the hash is the same
+// whatever a build's floating point makes of them afterwards.
+void HashBox(const engine::TemplateData& scene, std::size_t object, const engine::Vector3& center,
+             const engine::Vector3& size, Fnv1a& hash) {
+    hash.Add(center);
+    hash.Add(size);
+    for (int i = static_cast<int>(object); i >= 0;) {
+        const engine::ObjectData& o = scene.objects[static_cast<std::size_t>(i)];
+        hash.Add(o.position);
+        hash.Add(o.rotation);
+        hash.Add(o.scale);
+        i = o.parent >= 0 && o.parent < i ? o.parent : -1;
+    }
+    hash.Add(std::int32_t{-1});  // the end of the chain
+}
 
 bool IsType(const engine::ComponentData& component, std::string_view name) {
     return component.type != nullptr && component.type->name == name;
@@ -47,10 +65,70 @@ void Read(const engine::ComponentData& component, std::string_view name, engine:
     }
 }
 
-// The mesh of the scenery `geometry`: nothing is logged here, since this may run on any thread;
-// NavigationWorld says what the scene then gets.
-std::shared_ptr<PreparedNavMesh> Build(const NavGeometry& geometry,
-                                       const NavMeshSettings& settings) {
+// The scene's baked navigation when it matches the scenery `geometry` (whose data hashed to
+// `sceneryHash`); null, with `stale` saying why when there was a file, when it must be built.
+std::shared_ptr<PreparedNavMesh> ReadBaked(const engine::TemplateData& scene,
+                                           const NavGeometry& geometry,
+                                           const NavMeshSettings& settings,
+                                           std::uint64_t sceneryHash, std::string& stale) {
+    auto prepared = std::make_shared<PreparedNavMesh>();
+    prepared->settings = settings;
+    prepared->mesh = std::make_unique<NavMesh>();
+    prepared->grid = std::make_unique<WalkableGrid>();
+    std::string why;
+    switch (BakedNavigation::Read(BakedNavigation::PathFor(scene.file), sceneryHash, settings,
+                                  *prepared->mesh, *prepared->grid, why)) {
+        case BakedNavigation::ReadResult::Read:
+            prepared->vertices = geometry.Vertices();
+            return prepared;
+        case BakedNavigation::ReadResult::Missing:
+            return nullptr;
+        case BakedNavigation::ReadResult::Stale:
+        case BakedNavigation::ReadResult::Broken:
+            break;
+    }
+    stale = fmt::format(
+        "navigation: {}; the navmesh is built as the scene loads instead (run `{}` to bake it "
+        "again)",
+        why, BakedNavigation::kBakeCommand);
+    return nullptr;
+}
+
+// What a scene leaves for its activation: its navmesh, read from the file baked beside the scene
+// when that matches its scenery, else built here (on the loading thread, or in a deterministic
+// run's load step), or for an immediate load on a thread of its own.
+engine::SceneFinish PrepareNavigation(const engine::TemplateData& scene, bool mayLeaveWorkRunning) {
+    auto geometry = std::make_shared<NavGeometry>();
+    auto leftOut = std::make_shared<std::vector<std::string>>();
+    std::uint64_t boxesHash = 0;
+    PreparedNavigation::CollectStaticBoxes(scene, *geometry, *leftOut, &boxesHash);
+    if (geometry->Empty()) return {};  // menus and the like: nothing to walk on
+    const NavMeshSettings settings = PreparedNavigation::SettingsOf(scene);
+    std::string stale;
+    std::shared_ptr<PreparedNavMesh> baked = ReadBaked(
+        scene, *geometry, settings, BakedNavigation::SceneryHash(boxesHash, settings), stale);
+    if (!stale.empty()) leftOut->push_back(std::move(stale));
+    std::shared_future<std::shared_ptr<PreparedNavMesh>> prepared;
+    if (baked || !mayLeaveWorkRunning) {
+        std::promise<std::shared_ptr<PreparedNavMesh>> done;
+        done.set_value(baked ? std::move(baked) : PreparedNavigation::Build(*geometry, settings));
+        prepared = done.get_future().share();
+    } else {
+        prepared = std::async(std::launch::async, [geometry, settings] {
+                       return PreparedNavigation::Build(*geometry, settings);
+                   }).share();
+    }
+    return [prepared, leftOut](engine::World& world, int sceneId) {
+        for (const std::string& line : *leftOut)
+            engine::Log::Warning(line);
+        world.GetServices().FindOrEmplace<PreparedNavigation>().Put(sceneId, prepared);
+    };
+}
+
+}  // namespace
+
+std::shared_ptr<PreparedNavMesh> PreparedNavigation::Build(const NavGeometry& geometry,
+                                                           const NavMeshSettings& settings) {
     auto prepared = std::make_shared<PreparedNavMesh>();
     prepared->settings = settings;
     prepared->vertices = geometry.Vertices();
@@ -65,33 +143,6 @@ std::shared_ptr<PreparedNavMesh> Build(const NavGeometry& geometry,
     prepared->grid->Build(*prepared->mesh, low, high);
     return prepared;
 }
-
-// What a scene leaves for its activation: its navmesh, built here (on the loading thread, or in a
-// deterministic run's load step), or for an immediate load on a thread of its own.
-engine::SceneFinish PrepareNavigation(const engine::TemplateData& scene, bool mayLeaveWorkRunning) {
-    auto geometry = std::make_shared<NavGeometry>();
-    auto leftOut = std::make_shared<std::vector<std::string>>();
-    PreparedNavigation::CollectStaticBoxes(scene, *geometry, *leftOut);
-    if (geometry->Empty()) return {};  // menus and the like: nothing to walk on
-    const NavMeshSettings settings = PreparedNavigation::SettingsOf(scene);
-    std::shared_future<std::shared_ptr<PreparedNavMesh>> prepared;
-    if (!mayLeaveWorkRunning) {
-        std::promise<std::shared_ptr<PreparedNavMesh>> done;
-        done.set_value(Build(*geometry, settings));
-        prepared = done.get_future().share();
-    } else {
-        prepared = std::async(std::launch::async, [geometry, settings] {
-                       return Build(*geometry, settings);
-                   }).share();
-    }
-    return [prepared, leftOut](engine::World& world, int sceneId) {
-        for (const std::string& line : *leftOut)
-            engine::Log::Warning(line);
-        world.GetServices().FindOrEmplace<PreparedNavigation>().Put(sceneId, prepared);
-    };
-}
-
-}  // namespace
 
 void PreparedNavigation::Put(int sceneId,
                              std::shared_future<std::shared_ptr<PreparedNavMesh>> prepared) {
@@ -121,7 +172,8 @@ std::shared_ptr<PreparedNavMesh> PreparedNavigation::Take(int sceneId,
 
 void PreparedNavigation::CollectStaticBoxes(const engine::TemplateData& scene,
                                             NavGeometry& geometry,
-                                            std::vector<std::string>& leftOut) {
+                                            std::vector<std::string>& leftOut,
+                                            std::uint64_t* boxesHash) {
     // Parents come before their children, so one pass knows each object's parent already.
     const std::size_t count = scene.objects.size();
     std::vector<glm::mat4> toWorld(count);
@@ -140,6 +192,7 @@ void PreparedNavigation::CollectStaticBoxes(const engine::TemplateData& scene,
         active[i] = o.active && (!hasParent || active[parent]);
         moving[i] = hasBody || (hasParent && moving[parent]);
     }
+    Fnv1a hash;
     for (std::size_t i = 0; i < count; ++i) {
         if (!active[i] || moving[i]) continue;
         const engine::ObjectData& o = scene.objects[i];
@@ -151,6 +204,7 @@ void PreparedNavigation::CollectStaticBoxes(const engine::TemplateData& scene,
             Read(component, "size", size);
             Read(component, "center", center);
             if (trigger) continue;
+            if (boxesHash) HashBox(scene, i, center, size, hash);
             if (!geometry.AddBox(glm::translate(toWorld[i], center), size * 0.5f)) {
                 leftOut.push_back(fmt::format(
                     "navigation: {}: the box collider of \"{}\" (size {} {} {}, local scale {} {} "
@@ -160,6 +214,7 @@ void PreparedNavigation::CollectStaticBoxes(const engine::TemplateData& scene,
             }
         }
     }
+    if (boxesHash) *boxesHash = hash.Value();
 }
 
 NavMeshSettings PreparedNavigation::SettingsOf(const engine::TemplateData& scene) {

@@ -1,6 +1,8 @@
 #pragma once
-// The navmesh of a scene, built while the scene loads, so that no frame of play waits for
-// Recast: on the loading thread of an asynchronous load (before the load parks at 0.9); for an
+// The navmesh of a scene, ready when the scene loads, so that no frame of play waits for Recast.
+// A scene baked with `make bake-navigation` has it in a file beside it (BakedNavigation), which the
+// load reads when it was baked from the scenery the scene has now. Otherwise it is built while the
+// scene loads: on the loading thread of an asynchronous load (before the load parks at 0.9); for an
 // immediate load, which wants its scene at once, on a thread of its own that runs on while the
 // scene starts (the first creature waits for it only if it comes before it is done, a tenth of a
 // second or so), except in deterministic (headless) runs, which build it in the load step. The
@@ -14,6 +16,7 @@
 //
 //   if (auto mesh = world.GetServices().FindOrEmplace<PreparedNavigation>().Take(sceneId)) ...
 
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
@@ -53,8 +56,15 @@ public:
 
     // The static scenery of `scene`'s data as NavigationWorld::CollectStaticBoxes collects it
     // from the live scene. Boxes the navmesh cannot hold are left out and named in `leftOut`.
+    // `boxesHash`, when given, gets a hash of every box's placement as the data writes it (see
+    // BakedNavigation).
     static void CollectStaticBoxes(const engine::TemplateData& scene, NavGeometry& geometry,
-                                   std::vector<std::string>& leftOut);
+                                   std::vector<std::string>& leftOut,
+                                   std::uint64_t* boxesHash = nullptr);
+    // The mesh and grid of `geometry` built with `settings`; the mesh is null when nothing in
+    // it can be walked on. Logs nothing, so that any thread may call it.
+    static std::shared_ptr<PreparedNavMesh> Build(const NavGeometry& geometry,
+                                                  const NavMeshSettings& settings);
     // The settings the scene's NavigationWorld would build with: its fields from the data, or
     // the defaults.
     static NavMeshSettings SettingsOf(const engine::TemplateData& scene);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "packages/creature_ai/nav_mesh.h"
 
@@ -50,6 +51,38 @@ bool WalkableGrid::Build(const NavMesh& mesh, const engine::Vector3& boundsMin,
         heights_.clear();
         return false;
     }
+    return true;
+}
+
+bool WalkableGrid::Assign(const engine::Vector3& origin, float cellSize, int width, int depth,
+                          std::vector<std::uint8_t> walkable, std::vector<float> heights) {
+    width_ = depth_ = walkableCount_ = 0;
+    walkable_.clear();
+    heights_.clear();
+    const bool fits = width > 0 && depth > 0 && width <= kMaxCellsPerSide &&
+                      depth <= kMaxCellsPerSide &&
+                      walkable.size() == static_cast<std::size_t>(width) * depth &&
+                      heights.size() == walkable.size();
+    if (!fits || !(cellSize > 0.0f) || !std::isfinite(cellSize) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y) || !std::isfinite(origin.z)) {
+        return false;
+    }
+    int count = 0;
+    for (std::size_t i = 0; i < walkable.size(); ++i) {
+        if (!std::isfinite(heights[i])) return false;
+        if (walkable[i] != 0) {
+            walkable[i] = 1;
+            ++count;
+        }
+    }
+    if (count == 0) return false;
+    origin_ = origin;
+    cellSize_ = cellSize;
+    width_ = width;
+    depth_ = depth;
+    walkableCount_ = count;
+    walkable_ = std::move(walkable);
+    heights_ = std::move(heights);
     return true;
 }
 

@@ -32,6 +32,11 @@ public:
     // when the mesh is invalid or covers no cell's centre.
     bool Build(const NavMesh& mesh, const engine::Vector3& boundsMin,
                const engine::Vector3& boundsMax);
+    // Takes a grid as Build once made it (a baked one): `walkable` and `heights` hold a value a
+    // cell. False, leaving the grid empty, when their sizes do not match the cells, the cell size
+    // is not a positive number, a height is not a number, or no cell is walkable.
+    bool Assign(const engine::Vector3& origin, float cellSize, int width, int depth,
+                std::vector<std::uint8_t> walkable, std::vector<float> heights);
     bool Empty() const { return walkableCount_ == 0; }
 
     int Width() const { return width_; }

@@ -6,7 +6,10 @@
 
 #include "common/engine_fixture.h"
 #include "engine/audio/null_audio.h"
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "packages/creature_ai/player_health.h"
 
 namespace test {
@@ -77,6 +80,38 @@ TEST_F(PlayerHealthTest, EachBiteIsHeardAndALowHealthBeatsAWarningWhileTheGameRu
     EXPECT_EQ(recorder->PlayCount("bite"), 3u);
     health.TakeDamage(10.0f);
     EXPECT_EQ(recorder->PlayCount("bite"), 3u) << "the dead feel no bite";
+}
+
+// A car shoved or driven over the map's edge falls for ever: out there no creature reaches it and
+// the level would never end, so a player that has fallen off the world is dead.
+TEST_F(PlayerHealthTest, APlayerThatFallsOffTheWorldIsDead) {
+    struct Case {
+        const char* name;
+        float x;  // where the car is let go, over a 20 m ground about x = 0
+        bool dead;
+    };
+    const Case cases[] = {{"on the ground", 0.0f, false}, {"past its edge", 14.0f, true}};
+    engine::SceneObject& ground = World().CreateObject("Ground", World().ActiveSceneId());
+    ground.transform.SetPosition(engine::Vector3(0.0f, -0.5f, 0.0f));
+    ground.AddComponent<engine::BoxCollider>().size = {20.0f, 1.0f, 20.0f};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Log::ClearMemory();
+        engine::SceneObject& car = World().CreateObject("Car", World().ActiveSceneId());
+        car.SetActive(false);
+        car.transform.SetPosition(engine::Vector3(c.x, 0.6f, 0.0f));
+        car.AddComponent<engine::BoxCollider>().size = {2.0f, 1.0f, 4.2f};
+        car.AddComponent<engine::Rigidbody>().mass = 900.0f;
+        engine::SceneObject& body =
+            World().CreateObject("Body", World().ActiveSceneId(), &car.transform);
+        auto& health = body.AddComponent<PlayerHealth>();
+        car.SetActive(true);
+        Frames(6 * 60);  // a fall of 50 m takes some 3 s
+        EXPECT_EQ(health.IsDead(), c.dead) << "at a height of " << car.transform.Position().y;
+        EXPECT_EQ(engine::Log::Contains("\"Car/Body\" fell off the world"), c.dead);
+        World().Destroy(car);
+        Frames(1);
+    }
 }
 
 TEST_F(PlayerHealthTest, IsRegisteredWithItsFields) {
