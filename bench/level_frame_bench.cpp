@@ -1,8 +1,8 @@
 // A whole frame of the dry map, headless and in a hidden 1280x720 window: the level controller and
 // its interface, N live creatures chasing the player's car in the horde on the navmesh,
-// physics, the orbit camera, and in the window the 3D frame and the interface drawn, with glFinish
-// so that the software rasteriser's work is counted. The car stands still (nobody is killed) and
-// cannot die, so every measured frame carries all N creatures.
+// physics, the orbit camera, and in the window the 3D frame (with each way of drawing shadows)
+// and the interface drawn, with glFinish so that the software rasteriser's work is counted. The car
+// stands still (nobody is killed) and cannot die, so every measured frame carries all N creatures.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/render/gl.h"
+#include "engine/render/shadow_mode.h"
 #include "engine/runtime/services_all.h"
 #include "engine/runtime/windowed_runner.h"
 #include "engine/scene/instantiate.h"
@@ -77,10 +78,14 @@ void BM_LevelFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameHeadless)->Arg(12)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+// The second argument is the shadows' mode: 0 the map, 1 blobs, 2 none (as the pref).
 void BM_LevelFrameInAWindow(benchmark::State& state) {
     bench::BenchGame game("level");
     const auto window = game.OpenInAWindow(state);
     if (!window) return;
+    const auto shadows = static_cast<engine::ShadowMode>(state.range(1));
+    engine::OverrideShadowMode(game->GetWorld(), shadows);
+    state.SetLabel(std::string("shadows ") + std::string(engine::ToString(shadows)));
     if (!SetUpLevel(*game, state, static_cast<int>(state.range(0)))) return;
     for (auto _ : state) {
         game->Step();
@@ -88,6 +93,9 @@ void BM_LevelFrameInAWindow(benchmark::State& state) {
     }
     state.counters["creatures"] = Alive(*game);
 }
-BENCHMARK(BM_LevelFrameInAWindow)->Arg(12)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameInAWindow)
+    ->ArgsProduct({{12, 100}, {0, 1, 2}})
+    ->ArgNames({"creatures", "shadows"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
