@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,13 @@ bool SetUpLevel(engine::Engine& game, benchmark::State& state, int creatures) {
     return true;
 }
 
+// CPU time of every thread of the process so far.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 // The creatures still alive, for the report.
 int Alive(engine::Engine& game) {
     const engine::TypeInfo& creatureType = *engine::Registry::Instance().Find("CreatureAI");
@@ -87,11 +95,16 @@ void BM_LevelFrameInAWindow(benchmark::State& state) {
     engine::OverrideShadowMode(game->GetWorld(), shadows);
     state.SetLabel(std::string("shadows ") + std::string(engine::ToString(shadows)));
     if (!SetUpLevel(*game, state, static_cast<int>(state.range(0)))) return;
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         game->Step();
         glFinish();
     }
     state.counters["creatures"] = Alive(*game);
+    // The software rasteriser's threads' work too: a figure that a busy machine changes less
+    // than the wall time.
+    state.counters["allThreadsMs"] = benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuBefore) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_LevelFrameInAWindow)
     ->ArgsProduct({{12, 100}, {0, 1, 2}})

@@ -135,21 +135,26 @@ void main() {}
 
 // One triangle that covers the screen; each pixel looks along its own ray into the sky.
 constexpr const char* kSkyVertexShader = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+
+out vec3 vRay;
 
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
+    vec2 ndc = corner * 2.0 - 1.0;
+    // The far plane lies at one depth from the eye, so the way to it runs linearly across
+    // the screen: worked out at the corners, interpolated for each pixel.
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vRay = far.xyz / far.w - uEye;
     // On the far plane: drawn after the opaque objects, it fills only what they left empty.
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragmentShader = R"(
-in vec2 vNdc;
+in vec3 vRay;
 
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSun;  // towards the sun, normalised
@@ -160,17 +165,34 @@ uniform float uGlow;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uEye);
+    vec3 ray = normalize(vRay);
     // The gradient climbs quickly off the horizon, then settles into the zenith's colour.
     float up = sqrt(clamp(ray.y, 0.0, 1.0));
     vec3 sky = mix(uHorizon, uZenith, up);
     float towards = dot(ray, uSun);
-    float halo = uGlow * pow(max(towards, 0.0), 48.0);
+    // The halo falls off as the 48th power of the angle's cosine, by squaring (pow is dear
+    // on a software rasteriser).
+    float t = max(towards, 0.0);
+    float t3 = t * t * t;
+    float t6 = t3 * t3;
+    float t12 = t6 * t6;
+    float t24 = t12 * t12;
+    float halo = uGlow * t24 * t24;
     float disc = smoothstep(uSunCos - 0.0003, uSunCos + 0.0003, towards);
     fragColor = vec4(mix(sky + uSunColor * halo, uSunColor, disc), 1.0);
 }
 )";
+
+// The culling's radius for a mesh it has not measured: larger than anything, never left out.
+constexpr float kNoRadius = 1e30f;
+
+// How far the mesh reaches from its origin.
+float ReachOf(const MeshData& data) {
+    float reach = 0.0f;
+    for (const MeshVertex& vertex : data.vertices)
+        reach = std::max(reach, glm::length(vertex.position));
+    return reach;
+}
 
 void SetInstancePointers(std::size_t first) {
     const std::size_t base = first * sizeof(InstanceData);
@@ -235,6 +257,8 @@ bool GlRenderer::Init(std::string& error) {
     glGenVertexArrays(1, &skyVertexArray_);
 
     glGenBuffers(1, &instanceBuffer_);
+    // Every primitive lies within the unit cube, whatever the vertex shader makes of a capsule.
+    meshRadius_.assign(kMeshKindCount, 0.5f * std::sqrt(3.0f));
     for (std::size_t k = 0; k < kMeshKindCount; ++k) {
         if (!Upload(GeneratePrimitiveMesh(static_cast<MeshKind>(k)), meshes_[k])) {
             error = std::string("OpenGL refused to set up the ") +
@@ -301,13 +325,20 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(MeshSlot slot, const World& world
         for (GpuMesh& mesh : modelMeshes_)
             Release(mesh);
         modelMeshes_.clear();
+        meshRadius_.resize(kMeshKindCount);  // another library's slots are other meshes
         modelsToken_ = token;
     }
     const std::size_t index = slot - kMeshKindCount;
     if (index >= library->ModelMeshCount()) return nullptr;
     if (index >= modelMeshes_.size()) modelMeshes_.resize(library->ModelMeshCount());
     GpuMesh& mesh = modelMeshes_[index];
-    if (mesh.vertexArray == 0) Upload(library->ModelMeshData(index), mesh);
+    if (mesh.vertexArray == 0) {
+        const MeshData& data = library->ModelMeshData(index);
+        Upload(data, mesh);
+        // From now on the culling knows how far the mesh reaches from its origin.
+        if (meshRadius_.size() <= slot) meshRadius_.resize(slot + 1, kNoRadius);
+        meshRadius_[slot] = ReachOf(data);
+    }
     return &mesh;
 }
 
@@ -373,11 +404,30 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     }
 
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-    list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world));
+    const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    const Vector3 eye = camera->GetTransform().Position();
+    const Lighting lighting = Light::LightingOf(world, lighting_);
+    const Vector3 light = glm::length(lighting.direction) > 1e-6f
+                              ? glm::normalize(lighting.direction)
+                              : Vector3(0.0f, -1.0f, 0.0f);
+    const ShadowMode shadows = ShadowsFor(world);
+    ShadowView shadowView;
+    if (shadows == ShadowMode::Map) {
+        shadowView =
+            MakeShadowView(ShadowFocus(eye, camera->GetTransform().Forward(), kShadowFocusReach),
+                           light, kShadowView);
+    }
+    // What the camera cannot see costs no vertex work, unless it casts a shadow into view.
+    culling_.view = Frustum(viewProjection);
+    culling_.shadows = shadows == ShadowMode::Map;
+    culling_.casters = Frustum(shadowView.viewProjection);
+    culling_.meshRadius = &meshRadius_;
+    list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world), &culling_);
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
     stats_.modelObjects = static_cast<int>(list_.ModelObjectCount());
     stats_.blendedObjects = static_cast<int>(list_.BlendedCount());
+    stats_.unseenObjects = static_cast<int>(list_.UnseenCount());
 
     if (list_.Batches().empty()) {
         clear();
@@ -386,23 +436,10 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         glDisable(GL_CULL_FACE);
     } else {
         UploadInstances();
-        const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-        const Vector3 eye = camera->GetTransform().Position();
-        const Lighting lighting = Light::LightingOf(world, lighting_);
-        const Vector3 light = glm::length(lighting.direction) > 1e-6f
-                                  ? glm::normalize(lighting.direction)
-                                  : Vector3(0.0f, -1.0f, 0.0f);
-        const ShadowMode shadows = ShadowsFor(world);
         stats_.shadowMode = shadows;
-        ShadowView shadowView;
         // The casters go into the map before the frame is cleared: a tiled GPU then never has
         // to bring the frame back in.
-        if (shadows == ShadowMode::Map) {
-            shadowView = MakeShadowView(
-                ShadowFocus(eye, camera->GetTransform().Forward(), kShadowFocusReach), light,
-                kShadowView);
-            DrawShadowMap(shadowView, world, size);
-        }
+        if (shadows == ShadowMode::Map) DrawShadowMap(shadowView, world, size);
         clear();
         glUseProgram(program_);
         glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -518,16 +555,16 @@ void GlRenderer::DrawShadowMap(const ShadowView& view, const World& world, const
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 2.0f);
     for (const DrawBatch& batch : list_.Batches()) {
-        if (batch.blended) break;  // see-through things cast no shadow
+        if (batch.casterCount == 0) continue;  // see-through things cast no shadow
         const GpuMesh* mesh = MeshFor(batch.mesh, world);
         if (!mesh || mesh->indexCount == 0) continue;
         glBindVertexArray(mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        SetInstancePointers(batch.first);
+        SetInstancePointers(batch.casterFirst);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(batch.count));
+                                static_cast<GLsizei>(batch.casterCount));
         ++stats_.shadowDrawCalls;
-        stats_.shadowCasters += static_cast<int>(batch.count);
+        stats_.shadowCasters += static_cast<int>(batch.casterCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -586,6 +623,7 @@ void GlRenderer::UploadInstances() {
 }
 
 void GlRenderer::Draw(const DrawBatch& batch, const World& world) {
+    if (batch.count == 0) return;  // only its shadow is in view
     const GpuMesh* found = MeshFor(batch.mesh, world);
     if (!found || found->indexCount == 0) return;
     const GpuMesh& mesh = *found;

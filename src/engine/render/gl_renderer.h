@@ -21,7 +21,9 @@
 //   [x] shadows as the world's setting says (shadow_mode.h): the sun's shadow map over the area
 //       around what the camera looks at (shadow_view.h), made on first use, the opaque objects
 //       casting and every lit surface taking them; or blob shadows (blob_shadow.h); or none
-//   [ ] no textures from models, frustum culling or anti-aliasing
+//   [x] objects outside the camera's view left out of its draws (and casters outside the sun's
+//       box out of the shadow map's), by a sphere around each
+//   [ ] no textures from models or anti-aliasing
 //
 // Create it with the window's GL context current and destroy it before the context goes. After
 // Render the GL state is back to defaults (no program, no VAO, depth test, culling and blending
@@ -96,6 +98,8 @@ private:
     GLint viewProjection_ = -1, cameraPosition_ = -1, lightDirection_ = -1, lightColor_ = -1,
           ambientColor_ = -1, fogColor_ = -1, fogRange_ = -1;
     DrawList list_;
+    DrawCulling culling_;
+    std::vector<float> meshRadius_;  // by slot, for the culling
     GLuint depthProgram_ = 0;
     GLint depthViewProjection_ = -1;
     GLint shadowMatrix_ = -1, shadowNormalOffset_ = -1, shadowed_ = -1, shadowTexel_ = -1;

@@ -43,6 +43,7 @@ struct RenderStats {
     std::array<int, kMeshKindCount> objects{};  // drawn objects, by primitive mesh
     int modelObjects = 0;                       // drawn objects with a model's mesh
     int blendedObjects = 0;
+    int unseenObjects = 0;  // of those, outside the camera's view (drawn for their shadow at most)
     // Shadows as drawn: the mode, the sun's pass into the shadow map (its draw calls are not
     // among drawCalls) and the blobs.
     ShadowMode shadowMode = ShadowMode::Off;
