@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "allocation_count.h"
 #include "bench_game.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
@@ -96,10 +97,10 @@ void BM_LevelFrameInAWindow(benchmark::State& state) {
     state.SetLabel(std::string("shadows ") + std::string(engine::ToString(shadows)));
     if (!SetUpLevel(*game, state, static_cast<int>(state.range(0)))) return;
     const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
+    bench::MeasureFrames(state, [&] {
         game->Step();
         glFinish();
-    }
+    });
     state.counters["creatures"] = Alive(*game);
     // The software rasteriser's threads' work too: a figure that a busy machine changes less
     // than the wall time.

@@ -243,6 +243,7 @@ bool GlRenderer::Init(std::string& error) {
     if (!depthProgram_) return false;
     depthViewProjection_ = glGetUniformLocation(depthProgram_, "uViewProjection");
     if (!blobs_.Create(error)) return false;
+    if (!noShadowMap_.Create(1, error)) return false;
 
     skyProgram_ = CompileProgram(kSkyVertexShader, kSkyFragmentShader, error);
     if (!skyProgram_) return false;
@@ -460,10 +461,12 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
                                glm::value_ptr(shadowView.textureMatrix));
             glUniform1f(shadowTexel_, 1.0f / static_cast<float>(shadowMap_.Resolution()));
             glUniform1f(shadowNormalOffset_, 1.5f * shadowView.texelMetres);
-            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-            glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
-            glActiveTexture(GL_TEXTURE0);
         }
+        // Without a map the shader's shadow sampler still gets a comparing depth texture to
+        // name: WebGL refuses a draw whose shadow sampler has none.
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, mapped ? shadowMap_.Texture() : noShadowMap_.Texture());
+        glActiveTexture(GL_TEXTURE0);
         boundTexture_ = -1;
 
         glEnable(GL_DEPTH_TEST);
@@ -502,11 +505,9 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
 
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        if (mapped) {
-            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glActiveTexture(GL_TEXTURE0);
-        }
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, 0);
         glUseProgram(0);
         glDisable(GL_BLEND);

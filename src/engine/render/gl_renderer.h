@@ -104,6 +104,7 @@ private:
     GLint depthViewProjection_ = -1;
     GLint shadowMatrix_ = -1, shadowNormalOffset_ = -1, shadowed_ = -1, shadowTexel_ = -1;
     GlShadowMap shadowMap_;
+    GlShadowMap noShadowMap_;  // one texel, for the shader's sampler when there is no map
     bool shadowMapRefused_ = false;
     std::optional<int> reportedBadPref_;  // the last pref value that named no mode, once said
     GlBlobShadows blobs_;

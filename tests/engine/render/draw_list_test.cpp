@@ -173,16 +173,15 @@ TEST_F(RenderDrawListCullingTest, AnObjectIsLeftOutOnlyOnceAllOfItIsOutOfView) {
         float x, scale;
         bool seen;
     };
+    culling.shadows = false;
+    engine::MeshRenderer& cube = scene.AddMesh("cube", {0, 0, 10}, {1, 1, 1}, {1, 1, 1, 1});
     // At z 10 a square view of 60 degrees reaches x = 5.77.
     for (const Case& c : {Case{5.0f, 1.0f, true}, Case{7.0f, 1.0f, false}, Case{7.0f, 4.0f, true},
                           Case{-7.0f, 1.0f, false}}) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << ", scale " << c.scale);
-        RenderScene one;
-        engine::Camera& eye = one.AddCamera({0, 0, 0}, {0, 0, 1}, {0, 0, 0, 1});
-        culling.view = engine::Frustum(eye.ProjectionMatrix(1.0f) * eye.ViewMatrix());
-        culling.shadows = false;
-        one.AddMesh("cube", {c.x, 0, 10}, {c.scale, c.scale, c.scale}, {1, 1, 1, 1});
-        list.Build(eye, engine::MeshRenderer::Enabled(one.World()), {}, &culling);
+        cube.GetTransform().SetLocalPosition({c.x, 0, 10});
+        cube.GetTransform().SetLocalScale({c.scale, c.scale, c.scale});
+        list.Build(*camera, engine::MeshRenderer::Enabled(scene.World()), {}, &culling);
         EXPECT_EQ(list.UnseenCount(), c.seen ? 0u : 1u);
         EXPECT_EQ(list.Batches().size(), c.seen ? 1u : 0u);
     }
