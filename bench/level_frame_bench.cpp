@@ -1,19 +1,22 @@
 // A whole frame of the dry map, headless and in a hidden 1280x720 window: the level controller and
 // its interface, N live creatures chasing the player's car in the horde on the navmesh,
-// physics, the orbit camera, and in the window the 3D frame and the interface drawn, with glFinish
-// so that the software rasteriser's work is counted. The car stands still (nobody is killed) and
-// cannot die, so every measured frame carries all N creatures.
+// physics, the orbit camera, and in the window the 3D frame (with each way of drawing shadows)
+// and the interface drawn, with glFinish so that the software rasteriser's work is counted. The car
+// stands still (nobody is killed) and cannot die, so every measured frame carries all N creatures.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 
+#include "allocation_count.h"
 #include "bench_game.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/render/gl.h"
+#include "engine/render/shadow_mode.h"
 #include "engine/runtime/services_all.h"
 #include "engine/runtime/windowed_runner.h"
 #include "engine/scene/instantiate.h"
@@ -55,6 +58,13 @@ bool SetUpLevel(engine::Engine& game, benchmark::State& state, int creatures) {
     return true;
 }
 
+// CPU time of every thread of the process so far.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 // The creatures still alive, for the report.
 int Alive(engine::Engine& game) {
     const engine::TypeInfo& creatureType = *engine::Registry::Instance().Find("CreatureAI");
@@ -77,17 +87,29 @@ void BM_LevelFrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameHeadless)->Arg(12)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+// The second argument is the shadows' mode: 0 the map, 1 blobs, 2 none (as the pref).
 void BM_LevelFrameInAWindow(benchmark::State& state) {
     bench::BenchGame game("level");
     const auto window = game.OpenInAWindow(state);
     if (!window) return;
+    const auto shadows = static_cast<engine::ShadowMode>(state.range(1));
+    engine::OverrideShadowMode(game->GetWorld(), shadows);
+    state.SetLabel(std::string("shadows ") + std::string(engine::ToString(shadows)));
     if (!SetUpLevel(*game, state, static_cast<int>(state.range(0)))) return;
-    for (auto _ : state) {
+    const double cpuBefore = ProcessCpuSeconds();
+    bench::MeasureFrames(state, [&] {
         game->Step();
         glFinish();
-    }
+    });
     state.counters["creatures"] = Alive(*game);
+    // The software rasteriser's threads' work too: a figure that a busy machine changes less
+    // than the wall time.
+    state.counters["allThreadsMs"] = benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuBefore) /
+                                                        static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_LevelFrameInAWindow)->Arg(12)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameInAWindow)
+    ->ArgsProduct({{12, 100}, {0, 1, 2}})
+    ->ArgNames({"creatures", "shadows"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,24 +18,41 @@ void DrawList::Clear() {
     batches_.clear();
     perKind_.fill(0);
     modelObjects_ = 0;
+    unseen_ = 0;
 }
 
 void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
-                     const std::vector<ParticleEmitter*>& emitters) {
+                     const std::vector<ParticleEmitter*>& emitters, const DrawCulling* culling) {
     Clear();
     const Transform& eye = camera.GetTransform();
     const Vector3 eyePosition = eye.Position();
     const Vector3 eyeForward = eye.Forward();
 
     const auto add = [&](MeshSlot mesh, int texture, const glm::mat4& model, const Color& colour) {
-        const std::size_t index = items_.size();
-        items_.push_back({mesh, texture, {model, colour}});
         if (IsPrimitive(mesh)) {
             ++perKind_[mesh];
         } else {
             ++modelObjects_;
         }
-        if (colour.a < 1.0f) {
+        const bool blended = colour.a < 1.0f;
+        bool seen = true, casting = !blended;
+        if (culling && culling->meshRadius && mesh < culling->meshRadius->size()) {
+            const Vector3 centre(model[3]);
+            const float scale =
+                std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                          glm::length(Vector3(model[2]))});
+            const float radius = (*culling->meshRadius)[mesh] * scale;
+            seen = culling->view.MaySee(centre, radius);
+            casting = casting && culling->shadows && culling->casters.MaySee(centre, radius);
+        } else if (culling) {
+            casting = casting && culling->shadows;
+        }
+        if (!seen) ++unseen_;
+        if (!seen && !casting) return;
+        const std::size_t index = items_.size();
+        const Use use = !seen ? Use::CastingOnly : casting ? Use::SeenAndCasting : Use::SeenOnly;
+        items_.push_back({mesh, texture, use, {model, colour}});
+        if (blended) {
             const Vector3 centre(model[3]);
             blended_.push_back({glm::dot(centre - eyePosition, eyeForward), index});
         } else {
@@ -60,11 +77,13 @@ void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& ren
         }
     }
 
-    // Opaque: grouped by mesh, one batch each, primitives first in their kinds' order.
+    // Opaque: grouped by mesh, one batch each, primitives first in their kinds' order; within a
+    // batch by use, so that the camera's and the shadow map's ranges are each one stretch.
     std::sort(opaque_.begin(), opaque_.end(), [&](std::size_t a, std::size_t b) {
         const Item &x = items_[a], &y = items_[b];
         if (x.mesh != y.mesh) return x.mesh < y.mesh;
-        return x.texture != y.texture ? x.texture < y.texture : a < b;
+        if (x.texture != y.texture) return x.texture < y.texture;
+        return x.use != y.use ? x.use < y.use : a < b;
     });
     instances_.resize(items_.size());
     std::size_t offset = 0;
@@ -73,9 +92,14 @@ void DrawList::Build(const Camera& camera, const std::vector<MeshRenderer*>& ren
         instances_[offset] = item.data;
         if (batches_.empty() || batches_.back().mesh != item.mesh ||
             batches_.back().texture != item.texture) {
-            batches_.push_back({item.mesh, offset, 1, false, item.texture});
+            batches_.push_back({item.mesh, offset, 0, false, item.texture, offset, 0});
+        }
+        DrawBatch& batch = batches_.back();
+        if (item.use != Use::CastingOnly) ++batch.count;
+        if (item.use == Use::SeenOnly) {
+            batch.casterFirst = offset + 1;
         } else {
-            ++batches_.back().count;
+            ++batch.casterCount;
         }
         ++offset;
     }

@@ -11,6 +11,15 @@
 // must be drawn back to front; consecutive ones with the same mesh still share a batch, since
 // instances of one draw are drawn in order.
 //
+// With culling, an object the camera cannot see is left out of its batch's camera range, and one
+// that lies outside the sun's box out of its caster range (the shadow map's draw). Within a
+// batch the instances run seen-only, seen-and-casting, casting-only, so both ranges are one
+// stretch each:
+//
+//   batch of one mesh:  [ seen, no shadow | seen, casting | unseen, casting ]
+//                         first ....................... first + count
+//                                           casterFirst ......... + casterCount
+//
 // The arrays are kept between frames: in steady state building a frame allocates nothing.
 
 #include <array>
@@ -18,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/frustum.h"
 #include "engine/render/mesh_kind.h"
 
 namespace engine {
@@ -36,18 +46,32 @@ static_assert(sizeof(InstanceData) == 80,
 
 struct DrawBatch {
     MeshSlot mesh;
-    std::size_t first;  // into Instances()
+    std::size_t first;  // into Instances(): what the camera sees
     std::size_t count;
     bool blended;
     int texture = -1;  // a TextureLibrary index; -1: untextured
+    // What casts into the shadow map; none for blended batches.
+    std::size_t casterFirst = 0;
+    std::size_t casterCount = 0;
+};
+
+// What Build leaves out: objects outside the camera's view, and casters outside the sun's box.
+// A mesh is tested by a sphere of `meshRadius[slot]` around its object's origin, scaled by the
+// object's largest scale; a slot the vector does not reach is never left out.
+struct DrawCulling {
+    Frustum view;
+    Frustum casters;
+    bool shadows = false;  // false: nothing casts
+    const std::vector<float>* meshRadius = nullptr;
 };
 
 class DrawList {
 public:
     // Everything `renderers` draws and every live particle of `emitters`, seen from `camera`;
-    // replaces the last frame's list.
+    // replaces the last frame's list. Without `culling` every object is seen and casts.
     void Build(const Camera& camera, const std::vector<MeshRenderer*>& renderers,
-               const std::vector<ParticleEmitter*>& emitters = {});
+               const std::vector<ParticleEmitter*>& emitters = {},
+               const DrawCulling* culling = nullptr);
     void Clear();
 
     const std::vector<InstanceData>& Instances() const { return instances_; }
@@ -57,11 +81,16 @@ public:
     // Objects drawn with a model's mesh.
     std::size_t ModelObjectCount() const { return modelObjects_; }
     std::size_t BlendedCount() const { return blended_.size(); }
+    // Objects the camera does not see (drawn in the shadow map at most); counted above too.
+    std::size_t UnseenCount() const { return unseen_; }
 
 private:
+    // Where an opaque object's instance goes within its batch.
+    enum class Use : unsigned char { SeenOnly, SeenAndCasting, CastingOnly };
     struct Item {
         MeshSlot mesh;
         int texture;
+        Use use;
         InstanceData data;
     };
     struct Blended {
@@ -76,6 +105,7 @@ private:
     std::vector<DrawBatch> batches_;
     std::array<std::size_t, kMeshKindCount> perKind_{};
     std::size_t modelObjects_ = 0;
+    std::size_t unseen_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,15 @@
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
+
+// Mesa's drivers keep thread-local state in dynamically allocated TLS; with the interception of
+// __tls_get_addr on, LeakSanitizer walks each thread's table of such blocks at exit and, on this
+// glibc, can meet a stale entry and crash ("Tracer caught signal 11") after a run that went well.
+// Off, those blocks are not searched for pointers, which can only add leak reports, never hide
+// one. Weak, so that a test program's own defaults (tests/common) take its place.
+extern "C" __attribute__((weak, used, visibility("default"))) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
 #endif
 
 namespace engine {

@@ -10,7 +10,9 @@
 //
 // Without LeakSanitizer it does nothing: a game's libraries may go as SDL likes. With it, the
 // program also carries LeakSanitizer's one suppression for windowed runs: libdbus's buffer, kept
-// for the life of the process by SDL's X11 driver. Every other leak is reported.
+// for the life of the process by SDL's X11 driver. Every other leak is reported. And it leaves
+// the driver's dynamic thread-local blocks unsearched, which LeakSanitizer can crash on at exit
+// (see the .cpp).
 
 namespace engine {
 

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -17,6 +19,7 @@
 #include "engine/render/model_library.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/shadow_mode.h"
 #include "engine/render/sky.h"
 #include "engine/render/texture_library.h"
 
@@ -26,6 +29,14 @@ namespace {
 // Attribute slots, shared by the shader's layout qualifiers and the vertex arrays.
 constexpr GLuint kPosition = 0, kNormal = 1, kCap = 2, kModel = 3 /* 3..6 */, kColor = 7,
                  kVertexColor = 8;
+// Texture units: surfaces' textures on 0, the shadow map on 1.
+constexpr GLint kShadowUnit = 1;
+
+// The shadow map: 64 m across around what the camera looks at (6 cm texels), which holds the
+// car and the horde near it; beyond that the fog has begun.
+constexpr ShadowViewDef kShadowView{.extent = 64.0f, .depth = 120.0f, .resolution = 1024};
+// How far along its line of sight the camera's focus may lie.
+constexpr float kShadowFocusReach = 40.0f;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -36,10 +47,13 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec3 aVertexColor;
 
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;        // world to the shadow map, when there is one
+uniform float uShadowNormalOffset;  // metres off the surface at which it looks the map up
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vShadowCoord;
 
 void main() {
     vec3 scale = max(vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz)),
@@ -57,6 +71,9 @@ void main() {
     // matrix is the rotation over the scale: no per-vertex inverse.
     vNormal = mat3(aModel) * (aNormal / (scale * shape));
     vColor = vec4(aVertexColor, 1.0) * aColor;
+    // Looked up a little off the surface, so that a face does not shadow itself.
+    vec3 offset = normalize(vNormal) * uShadowNormalOffset;
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -65,6 +82,7 @@ constexpr const char* kFragmentShader = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vShadowCoord;
 
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;  // normalised, the way the light travels
@@ -75,12 +93,32 @@ uniform vec2 uFogRange;  // start, end
 uniform sampler2D uTexture;
 uniform float uTextured;      // 1: the surface takes uTexture, laid on from above
 uniform float uTextureRepeat;  // repeats per metre
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowed;     // 1: the sun's light passes through uShadowMap
+uniform float uShadowTexel;  // one texel of it
 
 layout(location = 0) out vec4 fragColor;
+
+// How much of the sun reaches this point: four lookups a texel apart, each of which weighs the
+// four texels around it, give the shadows' edges a few texels of softness. Towards the map's
+// border the shadows fade out, so its edge never shows as a line.
+float Sunlight() {
+    vec2 fromCentre = abs(vShadowCoord.xy - 0.5) * 2.0;
+    float outside = smoothstep(0.8, 1.0, max(fromCentre.x, fromCentre.y));
+    if (outside >= 1.0 || vShadowCoord.z >= 1.0) return 1.0;
+    float t = uShadowTexel;
+    float lit = texture(uShadowMap, vec3(vShadowCoord.xy + vec2(-t, -t), vShadowCoord.z)) +
+                texture(uShadowMap, vec3(vShadowCoord.xy + vec2(t, -t), vShadowCoord.z)) +
+                texture(uShadowMap, vec3(vShadowCoord.xy + vec2(-t, t), vShadowCoord.z)) +
+                texture(uShadowMap, vec3(vShadowCoord.xy + vec2(t, t), vShadowCoord.z));
+    return mix(0.25 * lit, 1.0, outside);
+}
 
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
+    // Faces turned from the sun are in their own shade already.
+    if (uShadowed > 0.5 && diffuse > 0.0) diffuse *= Sunlight();
     vec3 base = vColor.rgb;
     if (uTextured > 0.5) base *= texture(uTexture, vWorldPosition.xz * uTextureRepeat).rgb;
     vec3 lit = base * (uAmbientColor + uLightColor * diffuse);
@@ -90,23 +128,33 @@ void main() {
 }
 )";
 
+// The shadow map takes only depth.
+constexpr const char* kDepthFragmentShader = R"(
+void main() {}
+)";
+
 // One triangle that covers the screen; each pixel looks along its own ray into the sky.
 constexpr const char* kSkyVertexShader = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+
+out vec3 vRay;
 
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
+    vec2 ndc = corner * 2.0 - 1.0;
+    // The far plane lies at one depth from the eye, so the way to it runs linearly across
+    // the screen: worked out at the corners, interpolated for each pixel.
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vRay = far.xyz / far.w - uEye;
     // On the far plane: drawn after the opaque objects, it fills only what they left empty.
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragmentShader = R"(
-in vec2 vNdc;
+in vec3 vRay;
 
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSun;  // towards the sun, normalised
@@ -117,17 +165,34 @@ uniform float uGlow;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uEye);
+    vec3 ray = normalize(vRay);
     // The gradient climbs quickly off the horizon, then settles into the zenith's colour.
     float up = sqrt(clamp(ray.y, 0.0, 1.0));
     vec3 sky = mix(uHorizon, uZenith, up);
     float towards = dot(ray, uSun);
-    float halo = uGlow * pow(max(towards, 0.0), 48.0);
+    // The halo falls off as the 48th power of the angle's cosine, by squaring (pow is dear
+    // on a software rasteriser).
+    float t = max(towards, 0.0);
+    float t3 = t * t * t;
+    float t6 = t3 * t3;
+    float t12 = t6 * t6;
+    float t24 = t12 * t12;
+    float halo = uGlow * t24 * t24;
     float disc = smoothstep(uSunCos - 0.0003, uSunCos + 0.0003, towards);
     fragColor = vec4(mix(sky + uSunColor * halo, uSunColor, disc), 1.0);
 }
 )";
+
+// The culling's radius for a mesh it has not measured: larger than anything, never left out.
+constexpr float kNoRadius = 1e30f;
+
+// How far the mesh reaches from its origin.
+float ReachOf(const MeshData& data) {
+    float reach = 0.0f;
+    for (const MeshVertex& vertex : data.vertices)
+        reach = std::max(reach, glm::length(vertex.position));
+    return reach;
+}
 
 void SetInstancePointers(std::size_t first) {
     const std::size_t base = first * sizeof(InstanceData);
@@ -163,9 +228,22 @@ bool GlRenderer::Init(std::string& error) {
     fogRange_ = glGetUniformLocation(program_, "uFogRange");
     textured_ = glGetUniformLocation(program_, "uTextured");
     textureRepeat_ = glGetUniformLocation(program_, "uTextureRepeat");
+    shadowMatrix_ = glGetUniformLocation(program_, "uShadowMatrix");
+    shadowNormalOffset_ = glGetUniformLocation(program_, "uShadowNormalOffset");
+    shadowed_ = glGetUniformLocation(program_, "uShadowed");
+    shadowTexel_ = glGetUniformLocation(program_, "uShadowTexel");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glUniform1i(glGetUniformLocation(program_, "uShadowMap"), kShadowUnit);
     glUseProgram(0);
+
+    // The casters' depth: the objects' own vertex shader, so capsules and models take the
+    // shapes they are drawn in.
+    depthProgram_ = CompileProgram(kVertexShader, kDepthFragmentShader, error);
+    if (!depthProgram_) return false;
+    depthViewProjection_ = glGetUniformLocation(depthProgram_, "uViewProjection");
+    if (!blobs_.Create(error)) return false;
+    if (!noShadowMap_.Create(1, error)) return false;
 
     skyProgram_ = CompileProgram(kSkyVertexShader, kSkyFragmentShader, error);
     if (!skyProgram_) return false;
@@ -180,6 +258,8 @@ bool GlRenderer::Init(std::string& error) {
     glGenVertexArrays(1, &skyVertexArray_);
 
     glGenBuffers(1, &instanceBuffer_);
+    // Every primitive lies within the unit cube, whatever the vertex shader makes of a capsule.
+    meshRadius_.assign(kMeshKindCount, 0.5f * std::sqrt(3.0f));
     for (std::size_t k = 0; k < kMeshKindCount; ++k) {
         if (!Upload(GeneratePrimitiveMesh(static_cast<MeshKind>(k)), meshes_[k])) {
             error = std::string("OpenGL refused to set up the ") +
@@ -246,13 +326,20 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(MeshSlot slot, const World& world
         for (GpuMesh& mesh : modelMeshes_)
             Release(mesh);
         modelMeshes_.clear();
+        meshRadius_.resize(kMeshKindCount);  // another library's slots are other meshes
         modelsToken_ = token;
     }
     const std::size_t index = slot - kMeshKindCount;
     if (index >= library->ModelMeshCount()) return nullptr;
     if (index >= modelMeshes_.size()) modelMeshes_.resize(library->ModelMeshCount());
     GpuMesh& mesh = modelMeshes_[index];
-    if (mesh.vertexArray == 0) Upload(library->ModelMeshData(index), mesh);
+    if (mesh.vertexArray == 0) {
+        const MeshData& data = library->ModelMeshData(index);
+        Upload(data, mesh);
+        // From now on the culling knows how far the mesh reaches from its origin.
+        if (meshRadius_.size() <= slot) meshRadius_.resize(slot + 1, kNoRadius);
+        meshRadius_[slot] = ReachOf(data);
+    }
     return &mesh;
 }
 
@@ -293,6 +380,7 @@ GlRenderer::~GlRenderer() {
         glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteProgram(program_);
+    glDeleteProgram(depthProgram_);
     glDeleteVertexArrays(1, &skyVertexArray_);
     glDeleteProgram(skyProgram_);
 }
@@ -302,12 +390,14 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     stats_ = {};
     const Camera* camera = Camera::Main(world);
     const Color background = camera ? camera->backgroundColor : kNoCameraColor;
-
-    glViewport(0, 0, std::max(size.x, 0), std::max(size.y, 0));
-    glDepthMask(GL_TRUE);
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const auto clear = [&] {
+        glViewport(0, 0, std::max(size.x, 0), std::max(size.y, 0));
+        glDepthMask(GL_TRUE);
+        glClearColor(background.r, background.g, background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
     if (!camera || size.x <= 0 || size.y <= 0) {
+        clear();
         list_.Clear();
         stats_.renderSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -315,24 +405,43 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     }
 
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-    list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world));
+    const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    const Vector3 eye = camera->GetTransform().Position();
+    const Lighting lighting = Light::LightingOf(world, lighting_);
+    const Vector3 light = glm::length(lighting.direction) > 1e-6f
+                              ? glm::normalize(lighting.direction)
+                              : Vector3(0.0f, -1.0f, 0.0f);
+    const ShadowMode shadows = ShadowsFor(world);
+    ShadowView shadowView;
+    if (shadows == ShadowMode::Map) {
+        shadowView =
+            MakeShadowView(ShadowFocus(eye, camera->GetTransform().Forward(), kShadowFocusReach),
+                           light, kShadowView);
+    }
+    // What the camera cannot see costs no vertex work, unless it casts a shadow into view.
+    culling_.view = Frustum(viewProjection);
+    culling_.shadows = shadows == ShadowMode::Map;
+    culling_.casters = Frustum(shadowView.viewProjection);
+    culling_.meshRadius = &meshRadius_;
+    list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world), &culling_);
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
     stats_.modelObjects = static_cast<int>(list_.ModelObjectCount());
     stats_.blendedObjects = static_cast<int>(list_.BlendedCount());
+    stats_.unseenObjects = static_cast<int>(list_.UnseenCount());
 
     if (list_.Batches().empty()) {
+        clear();
         DrawSky(world, *camera, aspect, background);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
     } else {
         UploadInstances();
-        const glm::mat4 viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
-        const Vector3 eye = camera->GetTransform().Position();
-        const Lighting lighting = Light::LightingOf(world, lighting_);
-        const Vector3 light = glm::length(lighting.direction) > 1e-6f
-                                  ? glm::normalize(lighting.direction)
-                                  : Vector3(0.0f, -1.0f, 0.0f);
+        stats_.shadowMode = shadows;
+        // The casters go into the map before the frame is cleared: a tiled GPU then never has
+        // to bring the frame back in.
+        if (shadows == ShadowMode::Map) DrawShadowMap(shadowView, world, size);
+        clear();
         glUseProgram(program_);
         glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(cameraPosition_, 1, glm::value_ptr(eye));
@@ -345,6 +454,19 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         glUniform2f(fogRange_, lighting.fogStart, lighting.fogEnd);
         glUniform1f(textured_, 0.0f);
         glUniform1f(textureRepeat_, 1.0f / MeshRenderer::kTextureMetres);
+        const bool mapped = shadows == ShadowMode::Map;
+        glUniform1f(shadowed_, mapped ? 1.0f : 0.0f);
+        if (mapped) {
+            glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE,
+                               glm::value_ptr(shadowView.textureMatrix));
+            glUniform1f(shadowTexel_, 1.0f / static_cast<float>(shadowMap_.Resolution()));
+            glUniform1f(shadowNormalOffset_, 1.5f * shadowView.texelMetres);
+        }
+        // Without a map the shader's shadow sampler still gets a comparing depth texture to
+        // name: WebGL refuses a draw whose shadow sampler has none.
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, mapped ? shadowMap_.Texture() : noShadowMap_.Texture());
+        glActiveTexture(GL_TEXTURE0);
         boundTexture_ = -1;
 
         glEnable(GL_DEPTH_TEST);
@@ -354,9 +476,15 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         // Left-handed axes: outward faces run clockwise on screen (see primitive_mesh.h).
         glFrontFace(GL_CW);
         bool blending = false, skyDrawn = false;
+        // After the opaque objects: the blobs darken the ground they cover, then the sky fills
+        // what nothing covers.
         const auto sky = [&] {
             if (skyDrawn) return;
             skyDrawn = true;
+            if (shadows == ShadowMode::Blob) {
+                stats_.blobShadows = blobs_.Draw(world, viewProjection, eye, lighting);
+                if (stats_.blobShadows > 0) ++stats_.drawCalls;
+            }
             DrawSky(world, *camera, aspect, background);
             glUseProgram(program_);
         };
@@ -377,6 +505,9 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
 
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, 0);
         glUseProgram(0);
         glDisable(GL_BLEND);
@@ -387,6 +518,58 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     }
     stats_.renderSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+ShadowMode GlRenderer::ShadowsFor(const World& world) {
+    const ShadowSetting setting = ShadowSettingOf(world);
+    if (setting.badPref && *setting.badPref != reportedBadPref_) {
+        reportedBadPref_ = *setting.badPref;
+        Log::Warning(
+            fmt::format("the pref \"{}\" holds {}, which is no way of drawing shadows "
+                        "(0 map, 1 blob, 2 off): drawing them with the map",
+                        kShadowsPref, *setting.badPref));
+    }
+    if (setting.mode != ShadowMode::Map) return setting.mode;
+    // The map is made the first time it is wanted; a driver that cannot make one gets blobs.
+    if (!shadowMap_.IsCreated() && !shadowMapRefused_) {
+        std::string error;
+        if (!shadowMap_.Create(kShadowView.resolution, error)) {
+            shadowMapRefused_ = true;
+            Log::Warning("shadows are drawn as blobs: " + error);
+        }
+    }
+    return shadowMap_.IsCreated() ? ShadowMode::Map : ShadowMode::Blob;
+}
+
+void GlRenderer::DrawShadowMap(const ShadowView& view, const World& world, const glm::ivec2& size) {
+    shadowMap_.Begin();
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // The sun's view has the other handedness from the cameras': with the same winding rule
+    // the faces turned to the sun are the ones culled, and the map keeps the far sides, which
+    // no lit surface lies on (no shadow acne on the lit faces).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 2.0f);
+    for (const DrawBatch& batch : list_.Batches()) {
+        if (batch.casterCount == 0) continue;  // see-through things cast no shadow
+        const GpuMesh* mesh = MeshFor(batch.mesh, world);
+        if (!mesh || mesh->indexCount == 0) continue;
+        glBindVertexArray(mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        SetInstancePointers(batch.casterFirst);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(batch.casterCount));
+        ++stats_.shadowDrawCalls;
+        stats_.shadowCasters += static_cast<int>(batch.casterCount);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    shadowMap_.End(size);
 }
 
 void GlRenderer::DrawSky(const World& world, const Camera& camera, float aspect,
@@ -441,6 +624,7 @@ void GlRenderer::UploadInstances() {
 }
 
 void GlRenderer::Draw(const DrawBatch& batch, const World& world) {
+    if (batch.count == 0) return;  // only its shadow is in view
     const GpuMesh* found = MeshFor(batch.mesh, world);
     if (!found || found->indexCount == 0) return;
     const GpuMesh& mesh = *found;

@@ -18,7 +18,12 @@
 //       zenith, with the sun and its glow where the light comes from
 //   [x] surface textures (texture_library.h) laid on from above, with mipmaps, uploaded the
 //       first time they are drawn
-//   [ ] no textures from models, shadows, frustum culling or anti-aliasing
+//   [x] shadows as the world's setting says (shadow_mode.h): the sun's shadow map over the area
+//       around what the camera looks at (shadow_view.h), made on first use, the opaque objects
+//       casting and every lit surface taking them; or blob shadows (blob_shadow.h); or none
+//   [x] objects outside the camera's view left out of its draws (and casters outside the sun's
+//       box out of the shadow map's), by a sphere around each
+//   [ ] no textures from models or anti-aliasing
 //
 // Create it with the window's GL context current and destroy it before the context goes. After
 // Render the GL state is back to defaults (no program, no VAO, depth test, culling and blending
@@ -27,12 +32,16 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gl.h"
+#include "engine/render/gl_blob_shadows.h"
+#include "engine/render/gl_shadow_map.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shadow_view.h"
 
 #include <vector>
 
@@ -64,6 +73,10 @@ private:
     void UploadInstances();
     void Draw(const DrawBatch& batch, const World& world);
     void DrawSky(const World& world, const Camera& camera, float aspect, const Color& horizon);
+    // The mode this frame draws in: the world's setting, with the map made when first wanted
+    // (blobs where the driver cannot make one).
+    ShadowMode ShadowsFor(const World& world);
+    void DrawShadowMap(const ShadowView& view, const World& world, const glm::ivec2& size);
     // The GPU side of `slot`, uploaded from the world's models on first use; null when the
     // slot has no mesh there.
     const GpuMesh* MeshFor(MeshSlot slot, const World& world);
@@ -85,6 +98,16 @@ private:
     GLint viewProjection_ = -1, cameraPosition_ = -1, lightDirection_ = -1, lightColor_ = -1,
           ambientColor_ = -1, fogColor_ = -1, fogRange_ = -1;
     DrawList list_;
+    DrawCulling culling_;
+    std::vector<float> meshRadius_;  // by slot, for the culling
+    GLuint depthProgram_ = 0;
+    GLint depthViewProjection_ = -1;
+    GLint shadowMatrix_ = -1, shadowNormalOffset_ = -1, shadowed_ = -1, shadowTexel_ = -1;
+    GlShadowMap shadowMap_;
+    GlShadowMap noShadowMap_;  // one texel, for the shader's sampler when there is no map
+    bool shadowMapRefused_ = false;
+    std::optional<int> reportedBadPref_;  // the last pref value that named no mode, once said
+    GlBlobShadows blobs_;
     GLuint skyProgram_ = 0;
     GLuint skyVertexArray_ = 0;  // empty: the sky's triangle comes from gl_VertexID
     GLint skyInverseViewProjection_ = -1, skyEye_ = -1, skyZenith_ = -1, skyHorizon_ = -1,

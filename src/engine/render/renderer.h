@@ -16,6 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/mesh_kind.h"
+#include "engine/render/shadow_mode.h"
 
 namespace engine {
 
@@ -42,6 +43,13 @@ struct RenderStats {
     std::array<int, kMeshKindCount> objects{};  // drawn objects, by primitive mesh
     int modelObjects = 0;                       // drawn objects with a model's mesh
     int blendedObjects = 0;
+    int unseenObjects = 0;  // of those, outside the camera's view (drawn for their shadow at most)
+    // Shadows as drawn: the mode, the sun's pass into the shadow map (its draw calls are not
+    // among drawCalls) and the blobs.
+    ShadowMode shadowMode = ShadowMode::Off;
+    int shadowDrawCalls = 0;
+    int shadowCasters = 0;  // instances drawn into the map
+    int blobShadows = 0;
     // Wall time that Render took on the CPU (issuing the GL work, not waiting for it).
     double renderSeconds = 0.0;
 

@@ -1,6 +1,9 @@
 // How a frame's objects are laid out for instanced drawing, worked out without GL.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/draw_list.h"
 #include "render_fixture.h"
@@ -86,6 +89,102 @@ TEST(RenderDrawListTest, ChildrenDrawWithTheirParentsTransform) {
     ASSERT_EQ(list.Instances().size(), 1u);
     EXPECT_EQ(list.Instances()[0].model[3], glm::vec4(7, 0, 10, 1));
     EXPECT_FLOAT_EQ(glm::length(glm::vec3(list.Instances()[0].model[0])), 2.0f);
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+// Culling: the camera looks along +z from the origin; the sun's box holds x from -10 to 10.
+class RenderDrawListCullingTest : public ::testing::Test {
+protected:
+    RenderDrawListCullingTest() {
+        camera = &scene.AddCamera({0, 0, 0}, {0, 0, 1}, {0, 0, 0, 1});
+        culling.view = engine::Frustum(camera->ProjectionMatrix(1.0f) * camera->ViewMatrix());
+        culling.casters = engine::Frustum(glm::ortho(-10.0f, 10.0f, -10.0f, 10.0f, -50.0f, 50.0f));
+        culling.shadows = true;
+        culling.meshRadius = &radius;
+    }
+
+    RenderScene scene;
+    engine::Camera* camera = nullptr;
+    engine::DrawList list;
+    engine::DrawCulling culling;
+    std::vector<float> radius = std::vector<float>(engine::kMeshKindCount, 0.87f);
+};
+
+TEST_F(RenderDrawListCullingTest, TheCamerasAndTheShadowMapsRangesEachTakeWhatTheyReach) {
+    // Cubes in view and in the box (x 0, 3), in view beyond the box (x 20 at z 40), behind the
+    // camera in the box (z -5), behind it and outside the box (x -30, z -5).
+    scene.AddMesh("cube", {20, 0, 40}, {1, 1, 1}, {1, 0, 0, 1});
+    scene.AddMesh("cube", {0, 0, -5}, {1, 1, 1}, {0, 1, 0, 1});
+    scene.AddMesh("cube", {0, 0, 8}, {1, 1, 1}, {0, 0, 1, 1});
+    scene.AddMesh("cube", {-30, 0, -5}, {1, 1, 1}, {1, 1, 0, 1});
+    scene.AddMesh("cube", {3, 0, 8}, {1, 1, 1}, {0, 1, 1, 1});
+    // Blended things are for the camera only.
+    scene.AddMesh("sphere", {0, 0, 6}, {1, 1, 1}, {1, 1, 1, 0.5f});
+    scene.AddMesh("sphere", {0, 0, -6}, {1, 1, 1}, {1, 1, 1, 0.5f});
+    list.Build(*camera, engine::MeshRenderer::Enabled(scene.World()), {}, &culling);
+
+    ASSERT_EQ(list.Batches().size(), 2u);
+    const engine::DrawBatch& cubes = list.Batches()[0];
+    const auto xz = [&](std::size_t i) {
+        return glm::vec2(list.Instances()[i].model[3].x, list.Instances()[i].model[3].z);
+    };
+    EXPECT_EQ(cubes.count, 3u) << "the three in view";
+    EXPECT_EQ(cubes.casterCount, 3u) << "the three in the box";
+    EXPECT_EQ(xz(cubes.first), glm::vec2(20, 40)) << "seen, casting nothing in the box";
+    EXPECT_EQ(cubes.casterFirst, cubes.first + 1);
+    for (std::size_t i = cubes.first; i < cubes.first + cubes.count; ++i)
+        EXPECT_GT(xz(i).y, 0.0f) << "instance " << i << " is in front of the camera";
+    for (std::size_t i = cubes.casterFirst; i < cubes.casterFirst + cubes.casterCount; ++i)
+        EXPECT_LE(std::abs(xz(i).x), 10.0f) << "instance " << i << " is in the sun's box";
+    const engine::DrawBatch& spheres = list.Batches()[1];
+    EXPECT_TRUE(spheres.blended);
+    EXPECT_EQ(spheres.count, 1u);
+    EXPECT_EQ(spheres.casterCount, 0u);
+    // Counted as drawn, the culled ones too (the frame's objects, whatever it spends on them).
+    EXPECT_EQ(list.ObjectCount(MeshKind::Cube), 5u);
+    EXPECT_EQ(list.UnseenCount(), 3u);
+}
+
+TEST_F(RenderDrawListCullingTest, WithoutShadowsOrAKnownRadiusNothingCastsOrIsLeftOut) {
+    scene.AddMesh("cube", {0, 0, -5}, {1, 1, 1}, {0, 1, 0, 1});
+    scene.AddMesh("cube", {0, 0, 8}, {1, 1, 1}, {0, 0, 1, 1});
+    culling.shadows = false;
+    list.Build(*camera, engine::MeshRenderer::Enabled(scene.World()), {}, &culling);
+    ASSERT_EQ(list.Batches().size(), 1u);
+    EXPECT_EQ(list.Batches()[0].count, 1u) << "the one behind the camera casts no shadow";
+    EXPECT_EQ(list.Batches()[0].casterCount, 0u);
+
+    radius.clear();  // a mesh not measured yet is drawn wherever it is
+    culling.shadows = true;
+    list.Build(*camera, engine::MeshRenderer::Enabled(scene.World()), {}, &culling);
+    ASSERT_EQ(list.Batches().size(), 1u);
+    EXPECT_EQ(list.Batches()[0].count, 2u);
+    EXPECT_EQ(list.Batches()[0].casterCount, 2u);
+}
+
+// A cube far off to the side is left out only once all of it is outside: its size counts.
+TEST_F(RenderDrawListCullingTest, AnObjectIsLeftOutOnlyOnceAllOfItIsOutOfView) {
+    struct Case {
+        float x, scale;
+        bool seen;
+    };
+    culling.shadows = false;
+    engine::MeshRenderer& cube = scene.AddMesh("cube", {0, 0, 10}, {1, 1, 1}, {1, 1, 1, 1});
+    // At z 10 a square view of 60 degrees reaches x = 5.77.
+    for (const Case& c : {Case{5.0f, 1.0f, true}, Case{7.0f, 1.0f, false}, Case{7.0f, 4.0f, true},
+                          Case{-7.0f, 1.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "x " << c.x << ", scale " << c.scale);
+        cube.GetTransform().SetLocalPosition({c.x, 0, 10});
+        cube.GetTransform().SetLocalScale({c.scale, c.scale, c.scale});
+        list.Build(*camera, engine::MeshRenderer::Enabled(scene.World()), {}, &culling);
+        EXPECT_EQ(list.UnseenCount(), c.seen ? 0u : 1u);
+        EXPECT_EQ(list.Batches().size(), c.seen ? 1u : 0u);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The space a projection sees, as six planes, for leaving out what it cannot see before any of
+// it reaches the GPU: the camera's view (a perspective) or the sun's box for the shadow map (an
+// orthographic one) alike.
+//
+//   const engine::Frustum view(projection * viewMatrix);
+//   if (view.MaySee(centre, radius)) ...   // a sphere around the object
+//
+// The test is conservative: a sphere near a corner outside two planes may still pass.
+
+#include <array>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Frustum {
+public:
+    Frustum() = default;
+    // The planes of what `viewProjection` (world to GL clip space) maps into the clip cube.
+    explicit Frustum(const glm::mat4& viewProjection);
+
+    // False only when the sphere lies wholly outside.
+    bool MaySee(const Vector3& centre, float radius) const;
+
+private:
+    std::array<glm::vec4, 6> planes_{};  // inward normals: dot(n, p) + d >= 0 inside
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The planes of what a projection sees: a sphere is kept while any of it may be inside, for a
+// perspective and an orthographic box alike.
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/frustum.h"
+
+namespace test {
+namespace {
+
+using engine::Vector3;
+
+TEST(RenderFrustumTest, ASphereIsLeftOutOnlyWhenWhollyOutsideAPlane) {
+    // GL's eye looks down -z: 90 degrees across, near 1, far 100.
+    const engine::Frustum perspective(glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 100.0f));
+    const engine::Frustum box(glm::ortho(-10.0f, 10.0f, -5.0f, 5.0f, 0.0f, 50.0f));
+    struct Case {
+        const char* name;
+        const engine::Frustum* frustum;
+        Vector3 centre;
+        float radius;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"ahead", &perspective, {0, 0, -10}, 0.5f, true},
+        {"behind", &perspective, {0, 0, 10}, 0.5f, false},
+        {"behind, reaching past the eye", &perspective, {0, 0, 1}, 3.0f, true},
+        {"off to the right", &perspective, {20, 0, -10}, 1.0f, false},
+        {"off to the right, large", &perspective, {20, 0, -10}, 8.0f, true},
+        {"above", &perspective, {0, 20, -10}, 1.0f, false},
+        {"past the far plane", &perspective, {0, 0, -102}, 1.0f, false},
+        {"in the box", &box, {9, 4, -49}, 0.5f, true},
+        {"beside the box", &box, {11, 0, -10}, 0.5f, false},
+        {"touching the box", &box, {11, 0, -10}, 1.5f, true},
+        {"under the box", &box, {0, -6, -10}, 0.5f, false},
+        {"before the box", &box, {0, 0, 1}, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.frustum->MaySee(c.centre, c.radius), c.seen) << c.name;
+    }
+    EXPECT_TRUE(engine::Frustum().MaySee({1e6f, 0, 0}, 0.0f)) << "no planes: everything";
+}
+
+}  // namespace
+}  // namespace test
