@@ -417,8 +417,14 @@ async function main() {
         { what: 'level', degrees: 0 },
         { what: 'right edge down', degrees: 25 },
         { what: 'level, the right arrow key', degrees: 0, key: 'ArrowRight' },
-        { what: 'left edge down', degrees: -25 },
       ]);
+      // Tipped left from a fresh start: after two turns to the right the car may be nosing into
+      // a prop or a wall, where a turn the other way reads as anything.
+      await game.open('?scene=' + encodeURIComponent('Level Dry'));
+      await game.waitFor('active:@Canvas/UiInGame/MobileControls/Tilt', 'true');
+      await startMotion(page);
+      await game.waitFor('logcount:tilt follows it', '1', 5000);
+      turns.push(...await driveAndTurn(game, page, [{ what: 'left edge down', degrees: -25 }]));
       timings.tiltTurns = turns.map((t) => `${t.what} ${t.turn.toFixed(0)}°`).join('; ');
       const [level, right, key, left] = turns.map((t) => t.turn);
       check(Math.abs(level) < 5, `the car turned ${level.toFixed(1)}° with the phone level`);
