@@ -115,7 +115,10 @@ bool NavigationWorld::EnsureBuilt() {
     PreparedNavigation* preparations = WorldServices().Find<PreparedNavigation>();
     std::shared_ptr<PreparedNavMesh> ready =
         preparations ? preparations->Take(GetObject().SceneId(), settings, geometry) : nullptr;
+    const char* origin = "";
     if (ready) {
+        origin =
+            ready->baked ? ", read from the scene's baked file" : ", built while the scene loaded";
         mesh_ = std::move(ready->mesh);
         grid_ = std::move(ready->grid);
         prepared_ = true;
@@ -132,10 +135,9 @@ bool NavigationWorld::EnsureBuilt() {
     if (!horde_.Init(*mesh_, *grid_, agentRadius)) return false;
     followers_.clear();
     followers_.reserve(static_cast<std::size_t>(std::max(maxAgents, 0)));
-    engine::Log::Info(
-        fmt::format("navigation: navmesh of {} polygons from {} static boxes, {} walkable cells{}",
-                    mesh_->PolygonCount(), geometry.TriangleCount() / 12, grid_->WalkableCount(),
-                    prepared_ ? ", built while the scene loaded" : ""));
+    engine::Log::Info(fmt::format(
+        "navigation: navmesh of {} polygons from {} static boxes, {} walkable cells{}",
+        mesh_->PolygonCount(), geometry.TriangleCount() / 12, grid_->WalkableCount(), origin));
     return true;
 }
 

@@ -80,6 +80,7 @@ std::shared_ptr<PreparedNavMesh> ReadBaked(const engine::TemplateData& scene,
                                   *prepared->mesh, *prepared->grid, why)) {
         case BakedNavigation::ReadResult::Read:
             prepared->vertices = geometry.Vertices();
+            prepared->baked = true;
             return prepared;
         case BakedNavigation::ReadResult::Missing:
             return nullptr;

@@ -39,6 +39,7 @@ struct PreparedNavMesh {
     std::vector<float> vertices;    // the scenery it was built from, as NavGeometry holds it
     std::unique_ptr<NavMesh> mesh;  // null when the scene has nothing to walk on
     std::unique_ptr<WalkableGrid> grid;
+    bool baked = false;  // read from the file baked beside the scene rather than built
 };
 
 class PreparedNavigation {

@@ -133,6 +133,7 @@ TEST_F(BakedNavigationTest, ALoadTakesTheBakedFileInsteadOfBuilding) {
     EXPECT_EQ(CornersOfTheWay(prepared), 2u) << "straight through where the wall stands";
     EXPECT_TRUE(prepared);
     EXPECT_FALSE(engine::Log::Contains(std::string(BakedNavigation::kBakeCommand)));
+    EXPECT_TRUE(engine::Log::Contains("read from the scene's baked file"));
 }
 
 TEST_F(BakedNavigationTest, AStaleOrBrokenFileIsBuiltAgainAndSaysWhatToRun) {
@@ -161,6 +162,8 @@ TEST_F(BakedNavigationTest, AStaleOrBrokenFileIsBuiltAgainAndSaysWhatToRun) {
         bool prepared = false;
         EXPECT_GT(CornersOfTheWay(prepared), 2u) << "built from the scene, round its wall";
         EXPECT_TRUE(prepared) << "still built while the scene loaded";
+        EXPECT_TRUE(engine::Log::Contains("built while the scene loaded"));
+        EXPECT_FALSE(engine::Log::Contains("read from the scene's baked file"));
         const std::string command(BakedNavigation::kBakeCommand);
         if (c.said) {
             EXPECT_EQ(engine::Log::Count(command), 1u);
