@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/feedback/screen_point.h"
@@ -46,6 +47,7 @@ engine::Vector2 OffscreenMarkers::EdgePoint(engine::Vector2 point, bool inFront,
 void OffscreenMarkers::LateUpdate() {
     if (!canvas_ || markers.empty()) return;
     engine::World& world = GetWorld();
+    const engine::Camera* camera = engine::Camera::Main(world);
     std::size_t used = 0;
     for (const creature_ai::CreatureAI* creature : creature_ai::CreatureRoster::Of(world).All()) {
         if (used == markers.size()) break;
@@ -53,7 +55,7 @@ void OffscreenMarkers::LateUpdate() {
         // Its head, not its feet: a creature close to the camera has its feet below the
         // picture while the player sees it plainly.
         const ScreenPoint seen =
-            CanvasPointOf(world, *canvas_, creature->GetTransform().Position() + kHead);
+            CanvasPointOf(world, *canvas_, camera, creature->GetTransform().Position() + kHead);
         if (!seen.valid) break;  // no camera: nothing is in view or out of it
         const engine::Vector2 p = seen.position;
         const bool inView = seen.inFront && p.x >= 0.0f && p.y >= 0.0f &&

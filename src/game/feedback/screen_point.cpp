@@ -19,8 +19,12 @@ const engine::Canvas* CanvasAbove(const engine::SceneObject& object) {
 
 ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
                           const engine::Vector3& point) {
+    return CanvasPointOf(world, canvas, engine::Camera::Main(world), point);
+}
+
+ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
+                          const engine::Camera* camera, const engine::Vector3& point) {
     ScreenPoint out;
-    const engine::Camera* camera = engine::Camera::Main(world);
     const engine::Screen* screen = world.GetServices().Find<engine::Screen>();
     if (!camera || !screen) return out;
     const glm::ivec2 size = screen->Size();

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 
 namespace engine {
+class Camera;
 class Canvas;
 class SceneObject;
 class World;
@@ -23,6 +24,10 @@ struct ScreenPoint {
 
 ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
                           const engine::Vector3& point);
+// The same seen by `camera` (null: not valid), for a caller that places many points a frame and
+// looks the main camera up once (finding it walks the world's objects).
+ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
+                          const engine::Camera* camera, const engine::Vector3& point);
 
 // The canvas an element is drawn on: the nearest Canvas on the object or above it; null when
 // none is.
