@@ -64,4 +64,13 @@ float WrapDegrees(float degrees) {
     return d == 0.0f ? 0.0f : d;
 }
 
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t) {
+    // q and -q are the same rotation: mixing with the nearer one takes the shorter arc.
+    const Quaternion towards = glm::dot(a, b) < 0.0f ? -b : b;
+    const Quaternion mixed(a.w + (towards.w - a.w) * t, a.x + (towards.x - a.x) * t,
+                           a.y + (towards.y - a.y) * t, a.z + (towards.z - a.z) * t);
+    const float length = glm::length(mixed);
+    return length > 1e-6f ? mixed / length : a;
+}
+
 }  // namespace engine

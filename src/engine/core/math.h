@@ -34,4 +34,9 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = kUp);
 // The angle in degrees wrapped into [0, 360).
 float WrapDegrees(float degrees);
 
+// From a towards b by t along the shorter arc, normalised: the interpolation of animation keys
+// and pose blends. Between the close rotations of neighbouring keys it is slerp to the eye, and
+// without slerp's acos and sines it is cheap enough for every part of a horde each frame.
+Quaternion Nlerp(const Quaternion& a, const Quaternion& b, float t);
+
 }  // namespace engine

@@ -17,8 +17,7 @@ Vector4 AnimationChannel::Sample(float time) const {
     if (property != AnimatedProperty::Rotation) return glm::mix(values[prev], values[next], t);
     const Quaternion a(values[prev].w, values[prev].x, values[prev].y, values[prev].z);
     const Quaternion b(values[next].w, values[next].x, values[next].y, values[next].z);
-    // glm's slerp takes the shorter arc itself.
-    const Quaternion q = glm::normalize(glm::slerp(a, b, t));
+    const Quaternion q = Nlerp(a, b, t);
     return Vector4(q.x, q.y, q.z, q.w);
 }
 

@@ -56,8 +56,7 @@ void ModelRenderer::Pose(std::initializer_list<Layer> layers) {
         Model::Apply(*layer.animation, layer.time, blend_);
         for (std::size_t i = 0; i < poses_.size(); ++i) {
             poses_[i].translation = glm::mix(poses_[i].translation, blend_[i].translation, w);
-            poses_[i].rotation =
-                glm::normalize(glm::slerp(poses_[i].rotation, blend_[i].rotation, w));
+            poses_[i].rotation = Nlerp(poses_[i].rotation, blend_[i].rotation, w);
             poses_[i].scale = glm::mix(poses_[i].scale, blend_[i].scale, w);
         }
     }

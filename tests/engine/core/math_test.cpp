@@ -73,3 +73,26 @@ TEST(MathTest, LookRotationFacesTheDirectionWithTheWorldsUp) {
 }
 
 }  // namespace
+
+// Nlerp stands in for slerp between animation keys: it must meet both ends, take the shorter arc
+// whichever sign a key was written with, and stay within a fraction of a degree of slerp over
+// the turns that neighbouring keys make.
+TEST(MathTest, NlerpMeetsItsEndsTakesTheShorterArcAndFollowsSlerp) {
+    using engine::AngleAxis;
+    using engine::Nlerp;
+    using engine::Quaternion;
+    const Quaternion a = AngleAxis(10.0f, Vector3(0, 1, 0));
+    const Quaternion b = AngleAxis(70.0f, Vector3(0, 1, 0));
+    EXPECT_LT(glm::angle(Nlerp(a, b, 0.0f) * glm::inverse(a)), 1e-3f);
+    EXPECT_LT(glm::angle(Nlerp(a, b, 1.0f) * glm::inverse(b)), 1e-3f);
+    const Quaternion half = Nlerp(a, -b, 0.5f);  // -b is b written the other way round
+    EXPECT_NEAR(glm::degrees(glm::angle(half * glm::inverse(a))), 30.0f, 0.1f)
+        << "went the long way round";
+    for (float t : {0.1f, 0.25f, 0.5f, 0.75f, 0.9f}) {
+        SCOPED_TRACE(t);
+        const Quaternion n = Nlerp(a, b, t);
+        const Quaternion s = glm::slerp(a, b, t);
+        EXPECT_NEAR(glm::length(n), 1.0f, 1e-5f);
+        EXPECT_LT(glm::degrees(glm::angle(n * glm::inverse(s))), 0.5f);
+    }
+}
