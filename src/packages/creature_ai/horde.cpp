@@ -215,6 +215,14 @@ void Horde::Heading(const Agent& agent, float& dx, float& dz) const {
         const float length = std::sqrt(ex * ex + ez * ez);
         if (length > 1e-4f) dx = ex / length, dz = ez / length;
     };
+    if (field.Goal() >= 0 && grid.IsWalkable(agent.cell) && !(here < DistanceField::kUnreached)) {
+        // The field leads nowhere from here: the goal's cell lies on walkable ground that the
+        // floor under the horde does not reach (a car shoved against a wall stands over a strip
+        // of cells within it). Straight at the goal, as near as the walkable cells let it come.
+        fieldWanted_ = true;
+        towards(goal_.x, goal_.z);
+        return;
+    }
     if (field.Goal() < 0 || !(here < DistanceField::kUnreached)) {
         // Off the walkable cells (pushed onto the mesh's edge): the best neighbour below.
     } else {

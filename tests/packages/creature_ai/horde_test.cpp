@@ -123,6 +123,38 @@ TEST_F(HordeTest, AnAgentBehindAWallGoesRoundIt) {
     EXPECT_GT(walked, 10.0f * 1.3f) << "round the wall, not across";
 }
 
+// A goal on walkable ground that the agents' floor does not reach (a car shoved against a wall
+// stands over cells walled off from the arena): the field leads nowhere, and the agent walks
+// straight at the goal as near as the walls let it, instead of standing where it is.
+TEST_F(HordeTest, AnAgentComesAsNearAsItCanToAGoalWalledOffFromIt) {
+    creature_ai::NavGeometry geometry;
+    geometry.AddBox(Vector3(0.0f, -0.5f, 0.0f), Vector3(15.0f, 0.5f, 15.0f));
+    // A closed pen 4 m square (walls 0.5 m thick) round (8, 8).
+    geometry.AddBox(Vector3(8.0f, 1.0f, 10.25f), Vector3(2.5f, 1.0f, 0.25f));
+    geometry.AddBox(Vector3(8.0f, 1.0f, 5.75f), Vector3(2.5f, 1.0f, 0.25f));
+    geometry.AddBox(Vector3(10.25f, 1.0f, 8.0f), Vector3(0.25f, 1.0f, 2.0f));
+    geometry.AddBox(Vector3(5.75f, 1.0f, 8.0f), Vector3(0.25f, 1.0f, 2.0f));
+    ASSERT_TRUE(mesh.Build(geometry, {}));
+    Vector3 low, high;
+    geometry.Bounds(low, high);
+    ASSERT_TRUE(grid.Build(mesh, low, high));
+    ASSERT_TRUE(horde.Init(mesh, grid, 0.4f));
+    const Vector3 goal(8.0f, 0.0f, 8.0f);
+    ASSERT_TRUE(grid.IsWalkable(grid.CellAt(goal))) << "the pen's floor is walkable";
+
+    const int agent = horde.Add(Vector3(-5.0f, 0.0f, 0.0f), {.maxSpeed = 4.0f});
+    ASSERT_GE(agent, 0);
+    ASSERT_TRUE(horde.SetGoal(goal));
+    horde.Chase(agent);
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        horde.Update(kDt);
+        const Vector3 now = horde.Position(agent);
+        ASSERT_FALSE(std::abs(now.x - 8.0f) < 2.0f && std::abs(now.z - 8.0f) < 2.0f)
+            << "into the pen at " << now.x << " " << now.z;
+    }
+    EXPECT_LT(FlatDistance(horde.Position(agent), goal), 3.2f) << "at the pen's wall";
+}
+
 TEST_F(HordeTest, AnAgentWalksAtItsSpeedStopsWhenToldAndStaysWhereItStopped) {
     Build(false);
     const int agent = horde.Add(Vector3(-10.0f, 0.0f, 0.0f), {.maxSpeed = 4.0f});
