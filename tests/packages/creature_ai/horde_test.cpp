@@ -39,6 +39,10 @@ protected:
             geometry.AddBox(Vector3(0.0f, 1.0f, 0.0f), Vector3(0.5f, 1.0f, 6.0f));
             geometry.AddBox(Vector3(8.0f, 1.0f, 8.0f), Vector3(2.0f, 1.0f, 2.0f));
         }
+        BuildFrom(geometry);
+    }
+    // The mesh, grid and horde of `geometry`.
+    void BuildFrom(const creature_ai::NavGeometry& geometry) {
         ASSERT_TRUE(mesh.Build(geometry, {}));
         Vector3 low, high;
         geometry.Bounds(low, high);
@@ -134,11 +138,8 @@ TEST_F(HordeTest, AnAgentComesAsNearAsItCanToAGoalWalledOffFromIt) {
     geometry.AddBox(Vector3(8.0f, 1.0f, 5.75f), Vector3(2.5f, 1.0f, 0.25f));
     geometry.AddBox(Vector3(10.25f, 1.0f, 8.0f), Vector3(0.25f, 1.0f, 2.0f));
     geometry.AddBox(Vector3(5.75f, 1.0f, 8.0f), Vector3(0.25f, 1.0f, 2.0f));
-    ASSERT_TRUE(mesh.Build(geometry, {}));
-    Vector3 low, high;
-    geometry.Bounds(low, high);
-    ASSERT_TRUE(grid.Build(mesh, low, high));
-    ASSERT_TRUE(horde.Init(mesh, grid, 0.4f));
+    BuildFrom(geometry);
+    if (HasFatalFailure()) return;
     const Vector3 goal(8.0f, 0.0f, 8.0f);
     ASSERT_TRUE(grid.IsWalkable(grid.CellAt(goal))) << "the pen's floor is walkable";
 
