@@ -109,17 +109,11 @@ int GlBlobShadows::Draw(const World& world, const glm::mat4& viewProjection, con
     instances_.clear();
     for (const BlobShadow* blob : BlobShadow::Enabled(world)) {
         if (!(blob->radius > 0.0f) || !(blob->darkness > 0.0f)) continue;
-        const Transform& transform = blob->GetTransform();
-        Vector3 centre = transform.Position();
-        centre.y += kLift - blob->drop;
-        // The heading on the ground; an object that points straight up or down keeps a round
-        // disc the way it is.
-        glm::vec2 forward(transform.Forward().x, transform.Forward().z);
-        const float length = glm::length(forward);
-        forward = length > 1e-4f ? forward / length : glm::vec2(0.0f, 1.0f);
-        const float stretch = length > 1e-4f ? std::max(blob->stretch, 0.0f) : 1.0f;
-        instances_.push_back({glm::vec4(centre, blob->radius),
-                              glm::vec4(forward, stretch, std::min(blob->darkness, 1.0f))});
+        BlobShadow::Placement place = blob->Place();
+        place.centre.y += kLift;
+        instances_.push_back(
+            {glm::vec4(place.centre, blob->radius),
+             glm::vec4(place.forward, place.stretch, std::min(blob->darkness, 1.0f))});
     }
     if (instances_.empty()) return 0;
 

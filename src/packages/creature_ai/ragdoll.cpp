@@ -14,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/blob_shadow.h"
 #include "engine/render/model_renderer.h"
 
 namespace creature_ai {
@@ -87,6 +88,34 @@ constexpr std::array<JointDef, 9> kJoints{{
     {kThighRight, kShinRight, Joint::Hinge, {0.10f, 0.47f, 0.0f}, {-2.4f, 0.05f, 0.0f}},
 }};
 
+// How each part swings loose from the rest of the body when it is flung, as shares of the
+// fling's speed: across the body (towards the part's own side), up, and along the blow. A car's
+// bumper takes the legs with it while the arms fly up and out; the two sides differ, so that a
+// body does not fly as its own mirror image. The shares are taken relative to the whole body,
+// which keeps the fling's speed and momentum.
+struct Swing {
+    float outwards, up, along;
+};
+
+constexpr std::array<Swing, kPartCount> kSwings{{
+    {0.0f, 0.0f, 0.0f},
+    {0.0f, 0.05f, -0.05f},
+    {0.30f, 0.35f, -0.15f},
+    {0.45f, 0.50f, -0.25f},
+    {0.25f, 0.45f, -0.05f},
+    {0.35f, 0.65f, -0.10f},
+    {0.10f, 0.0f, 0.25f},
+    {0.15f, 0.05f, 0.40f},
+    {0.05f, 0.0f, 0.05f},
+    {0.10f, 0.0f, 0.10f},
+}};
+
+// The limp set's collision group and what it meets: static scenery and the kinematic bodies of
+// the standing creatures (which Bullet files as static), and other limp sets; not the car, its
+// wheels' rays, triggers or the solid sets.
+constexpr int kLimpGroup = btBroadphaseProxy::CharacterFilter;
+constexpr int kLimpMask = btBroadphaseProxy::StaticFilter | btBroadphaseProxy::CharacterFilter;
+
 btVector3 ToBullet(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
@@ -159,7 +188,7 @@ const char* Ragdoll::PartName(std::size_t index) {
 
 std::size_t Ragdoll::CarriedParts() const {
     std::size_t carried = 0;
-    for (const auto& part : parts_)
+    for (const auto& part : limp_.parts)
         carried += part->node ? 1 : 0;
     return carried;
 }
@@ -169,21 +198,21 @@ void Ragdoll::TakeFigure() {
     if (!figure || !figure->GetModel()) return;
     // The bodies stand in the rest pose; so must the parts they take on.
     figure->ResetPose();
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
+    for (std::size_t i = 0; i < limp_.parts.size(); ++i) {
         engine::Transform* node = figure->Node(kPartNames[i]);
         if (!node) continue;
         btTransform body;
-        parts_[i]->motion->getWorldTransform(body);
+        limp_.parts[i]->motion->getWorldTransform(body);
         const btTransform world(ToBullet(node->Rotation()), ToBullet(node->Position()));
-        parts_[i]->node = &node->Object();
-        parts_[i]->nodeInBody = body.inverse() * world;
+        limp_.parts[i]->node = &node->Object();
+        limp_.parts[i]->nodeInBody = body.inverse() * world;
     }
 }
 
 void Ragdoll::CarryFigure() {
     // Parts come torso first and parents before their children, so each node is placed after
     // the node it hangs from.
-    for (const auto& part : parts_) {
+    for (const auto& part : limp_.parts) {
         engine::SceneObject* node = part->node.Get();
         if (!node) continue;
         btTransform body;
@@ -200,22 +229,11 @@ Ragdoll::~Ragdoll() {
     Release();
 }
 
-bool Ragdoll::Build() {
-    if (IsBuilt()) return true;
-    engine::PhysicsWorld* physics = WorldServices().Find<engine::PhysicsWorld>();
-    if (!physics) {
-        engine::Log::Warning(
-            fmt::format("ragdoll of \"{}\": no physics world runs", GetObject().Name()));
-        return false;
-    }
-    StandDownOwnColliders();
-
-    const engine::Transform& transform = GetTransform();
-    scale_ = VerticalScale(transform);
-    if (!(scale_ > 1e-3f)) scale_ = 1.0f;
-    const btTransform object(ToBullet(transform.Rotation()), ToBullet(transform.Position()));
-    btDiscreteDynamicsWorld& dynamics = physics->Dynamics();
-
+// The solid set, as the game's play has always met it: Bullet's ragdoll demo values, in every
+// collision group. The limp set turns and swings freely until it lands (little angular
+// damping), and meets only the scenery, the standing creatures and other limp sets.
+void Ragdoll::MakeSet(BodySet& set, bool limp, btDiscreteDynamicsWorld& dynamics,
+                      const btTransform& object) {
     for (const PartDef& def : kParts) {
         auto part = std::make_unique<Part>();
         part->shape = MakeShape(def, scale_);
@@ -227,9 +245,8 @@ bool Ragdoll::Build() {
         part->motion = std::make_unique<btDefaultMotionState>(placed);
         btRigidBody::btRigidBodyConstructionInfo info(def.mass, part->motion.get(),
                                                       part->shape.get(), inertia);
-        // Bullet's ragdoll demo values: limbs swing out quickly, and a body at rest may sleep.
         info.m_linearDamping = 0.05f;
-        info.m_angularDamping = 0.85f;
+        info.m_angularDamping = limp ? kLimpAngularDamping : 0.85f;
         info.m_friction = 0.8f;
         part->body = std::make_unique<btRigidBody>(info);
         part->body->setDeactivationTime(0.8f);
@@ -239,12 +256,16 @@ bool Ragdoll::Build() {
             def.shape == Shape::Box ? std::min({def.size.x, def.size.y, def.size.z}) : def.size.x;
         part->body->setCcdMotionThreshold(thinnest * scale_);
         part->body->setCcdSweptSphereRadius(0.8f * thinnest * scale_);
-        dynamics.addRigidBody(part->body.get());
-        parts_.push_back(std::move(part));
+        if (limp) {
+            dynamics.addRigidBody(part->body.get(), kLimpGroup, kLimpMask);
+        } else {
+            dynamics.addRigidBody(part->body.get());
+        }
+        set.parts.push_back(std::move(part));
     }
     for (const JointDef& def : kJoints) {
-        btRigidBody& parent = *parts_[def.parent]->body;
-        btRigidBody& child = *parts_[def.child]->body;
+        btRigidBody& parent = *set.parts[def.parent]->body;
+        btRigidBody& child = *set.parts[def.child]->body;
         const btTransform frame = JointFrame(def, scale_);
         const btTransform inParent =
             btTransform(btQuaternion::getIdentity(), ToBullet(kParts[def.parent].center * scale_))
@@ -266,11 +287,34 @@ bool Ragdoll::Build() {
         }
         // Joined parts overlap at their joint; they must not push each other apart.
         dynamics.addConstraint(joint.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
-        joints_.push_back(std::move(joint));
+        set.joints.push_back(std::move(joint));
     }
+}
+
+bool Ragdoll::Build() {
+    if (IsBuilt()) return true;
+    engine::PhysicsWorld* physics = WorldServices().Find<engine::PhysicsWorld>();
+    if (!physics) {
+        engine::Log::Warning(
+            fmt::format("ragdoll of \"{}\": no physics world runs", GetObject().Name()));
+        return false;
+    }
+    StandDownOwnColliders();
+
+    const engine::Transform& transform = GetTransform();
+    scale_ = VerticalScale(transform);
+    if (!(scale_ > 1e-3f)) scale_ = 1.0f;
+    const btTransform object(ToBullet(transform.Rotation()), ToBullet(transform.Position()));
+    btDiscreteDynamicsWorld& dynamics = physics->Dynamics();
+    // The solid set first, so that the world meets it just as it did before there was a limp one.
+    MakeSet(solid_, /*limp=*/false, dynamics, object);
+    MakeSet(limp_, /*limp=*/true, dynamics, object);
     physics_ = physics;
     objectInTorso_ = -kParts[kTorso].center * scale_;
+    groundHeight_ = transform.Position().y;
+    shadow_ = GetObject().GetComponent<engine::BlobShadow>();
     TakeFigure();
+    LayShadow();
     return true;
 }
 
@@ -288,9 +332,47 @@ void Ragdoll::Fling(const engine::Vector3& direction, int ragdollForce) {
     if (!IsBuilt() || ragdollForce <= 0 || glm::length(direction) < 1e-6f) return;
     const float impulse = static_cast<float>(ragdollForce) * kImpulsePerForceUnit;
     const Vector3 unit = glm::normalize(direction);
-    for (const auto& part : parts_) {
+    // The solid set flies off as one piece, shared among its parts by their mass.
+    for (const auto& part : solid_.parts) {
         part->body->activate(true);
         part->body->applyCentralImpulse(ToBullet(unit * (impulse * part->mass / kTotalMass)));
+    }
+    // The limp set that the player sees keeps the same speed and momentum, but tumbles.
+    const float speed = impulse / kTotalMass;
+    const auto& limp = limp_.parts;
+
+    // The body's own axes: across it (its left-right, as it stood) and the blow along the ground.
+    btTransform torso;
+    limp[kTorso]->motion->getWorldTransform(torso);
+    const Vector3 across = glm::normalize(FromBullet(torso.getBasis() * btVector3(1, 0, 0)));
+    Vector3 along(unit.x, 0.0f, unit.z);
+    // Straight up there is no blow along the ground to turn about: the body rises unturned.
+    const bool sideways = glm::length(along) > 1e-3f;
+    along = sideways ? glm::normalize(along) : glm::normalize(glm::cross(across, engine::kUp));
+    // Head over heels: the legs go with the blow and the head falls back against it.
+    const Vector3 spin =
+        sideways ? glm::cross(along, engine::kUp) * (kFlingSpin * speed) : Vector3(0.0f);
+
+    const Vector3 centre = CenterOfMass();
+    std::array<Vector3, kPartCount> swings{};
+    Vector3 meanSwing(0.0f);
+    for (std::size_t i = 0; i < limp.size(); ++i) {
+        const Swing& s = kSwings[i];
+        const float side = kParts[i].center.x < 0.0f   ? -1.0f
+                           : kParts[i].center.x > 0.0f ? 1.0f
+                                                       : 0.0f;
+        swings[i] = (across * (s.outwards * side) + engine::kUp * s.up + along * s.along) * speed;
+        meanSwing += swings[i] * (limp[i]->mass / kTotalMass);
+    }
+    for (std::size_t i = 0; i < limp.size(); ++i) {
+        btRigidBody& body = *limp[i]->body;
+        btTransform placed;
+        limp[i]->motion->getWorldTransform(placed);
+        const Vector3 fromCentre = FromBullet(placed.getOrigin()) - centre;
+        const Vector3 change = unit * speed + glm::cross(spin, fromCentre) + swings[i] - meanSwing;
+        body.activate(true);
+        body.setLinearVelocity(body.getLinearVelocity() + ToBullet(change));
+        body.setAngularVelocity(body.getAngularVelocity() + ToBullet(spin));
     }
 }
 
@@ -308,27 +390,88 @@ engine::Vector3 Ragdoll::FlingDirection(const engine::Transform& creature,
 }
 
 btRigidBody& Ragdoll::Body(std::size_t index) const {
-    return *parts_.at(index)->body;
+    return *limp_.parts.at(index)->body;
 }
+
+btRigidBody& Ragdoll::SolidBody(std::size_t index) const {
+    return *solid_.parts.at(index)->body;
+}
+
+namespace {
+
+// The mass-weighted mean of the parts' centres and of their velocities, as the physics steps
+// have them.
+template <typename Parts>
+void Bulk(const Parts& parts, btVector3& centre, btVector3& velocity) {
+    centre.setZero();
+    velocity.setZero();
+    btScalar mass = 0;
+    for (const auto& part : parts) {
+        centre += part->body->getCenterOfMassPosition() * part->mass;
+        velocity += part->body->getLinearVelocity() * part->mass;
+        mass += part->mass;
+    }
+    if (mass > 0) {
+        centre /= mass;
+        velocity /= mass;
+    }
+}
+
+}  // namespace
 
 engine::Vector3 Ragdoll::CenterOfMass() const {
     Vector3 sum(0.0f);
     float mass = 0.0f;
-    for (const auto& part : parts_) {
-        sum += FromBullet(part->body->getCenterOfMassPosition()) * part->mass;
+    for (const auto& part : limp_.parts) {
+        btTransform placed;
+        part->motion->getWorldTransform(placed);
+        sum += FromBullet(placed.getOrigin()) * part->mass;
         mass += part->mass;
     }
     return mass > 0.0f ? sum / mass : GetTransform().Position();
 }
 
+void Ragdoll::FollowSolid() {
+    // Along the ground only: the two sets fall alike, and each lands on the ground by itself.
+    btVector3 solidCentre, solidVelocity, limpCentre, limpVelocity;
+    Bulk(solid_.parts, solidCentre, solidVelocity);
+    Bulk(limp_.parts, limpCentre, limpVelocity);
+    btVector3 change = solidVelocity - limpVelocity + (solidCentre - limpCentre) * kFollowRate;
+    change.setY(0);
+    // Both at rest: let the limp set sleep.
+    if (change.length2() < 1e-4f) return;
+    for (const auto& part : limp_.parts) {
+        part->body->activate(true);
+        part->body->setLinearVelocity(part->body->getLinearVelocity() + change);
+    }
+}
+
 void Ragdoll::LateUpdate() {
     if (!IsBuilt()) return;
+    FollowSolid();
+    // The object goes with the solid torso, as whatever the game hangs below it expects.
     btTransform torso;
-    parts_[kTorso]->motion->getWorldTransform(torso);
+    solid_.parts[kTorso]->motion->getWorldTransform(torso);
     const engine::Quaternion rotation = FromBullet(torso.getRotation());
     GetTransform().SetPositionAndRotation(FromBullet(torso.getOrigin()) + rotation * objectInTorso_,
                                           rotation);
     CarryFigure();
+    LayShadow();
+}
+
+void Ragdoll::LayShadow() {
+    engine::BlobShadow* shadow = shadow_.Get();
+    if (!shadow) return;
+    // On the ground the body stood on, under its middle, and long along the body as it lies:
+    // the object's origin turns with the torso and may be a metre off to the side or up in the
+    // air.
+    Vector3 centre = CenterOfMass();
+    centre.y = groundHeight_;
+    btTransform torso;
+    limp_.parts[kTorso]->motion->getWorldTransform(torso);
+    const Vector3 along = FromBullet(torso.getBasis() * btVector3(0, 1, 0));
+    const float lying = glm::length(glm::vec2(along.x, along.z));
+    shadow->PlaceAt(centre, along, 1.0f + (kLyingShadowStretch - 1.0f) * lying);
 }
 
 void Ragdoll::OnDestroy() {
@@ -336,16 +479,22 @@ void Ragdoll::OnDestroy() {
 }
 
 void Ragdoll::Release() {
+    if (engine::BlobShadow* shadow = shadow_.Get()) shadow->FollowObject();
+    shadow_ = nullptr;
     // A physics world that has gone took its Bullet world with it; nothing is left to take out.
     if (physics_ && physics_ == WorldServices().Find<engine::PhysicsWorld>()) {
         btDiscreteDynamicsWorld& dynamics = physics_->Dynamics();
-        for (const auto& joint : joints_)
-            dynamics.removeConstraint(joint.get());
-        for (const auto& part : parts_)
-            dynamics.removeRigidBody(part->body.get());
+        for (BodySet* set : {&solid_, &limp_}) {
+            for (const auto& joint : set->joints)
+                dynamics.removeConstraint(joint.get());
+            for (const auto& part : set->parts)
+                dynamics.removeRigidBody(part->body.get());
+        }
     }
-    joints_.clear();
-    parts_.clear();
+    for (BodySet* set : {&solid_, &limp_}) {
+        set->joints.clear();
+        set->parts.clear();
+    }
     physics_ = nullptr;
 }
 

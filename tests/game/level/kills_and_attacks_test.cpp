@@ -208,11 +208,12 @@ TEST_F(BullAttackHitTest, EachEntryIsOneHitOfTwentyAndTheLastFlingsTheBodyAwayFr
     const auto* ragdoll = creature->GetComponent<creature_ai::Ragdoll>();
     ASSERT_NE(ragdoll, nullptr);
     ASSERT_TRUE(ragdoll->IsBuilt());
-    // A force of 200 away from the root (along +x, lifted by kFlingLift), shared by the body.
+    // A force of 200 away from the root (along +x, lifted by kFlingLift), shared by the solid
+    // body that the car meets.
     using creature_ai::Ragdoll;
     const float speed = 200.0f * Ragdoll::kImpulsePerForceUnit / Ragdoll::kTotalMass;
     const float along = speed / std::sqrt(1.0f + Ragdoll::kFlingLift * Ragdoll::kFlingLift);
-    const btVector3 v = ragdoll->Body(0).getLinearVelocity();
+    const btVector3 v = ragdoll->SolidBody(0).getLinearVelocity();
     EXPECT_NEAR(v.x(), along, 0.05f * along);
     EXPECT_NEAR(v.z(), 0.0f, 0.05f * along);
 }

@@ -95,8 +95,10 @@ TEST_F(CreatureDeathTest, RagdollDeathFlingsJointedBodiesAwayFromTheAttacker) {
         ASSERT_NE(ragdoll, nullptr);
         ASSERT_GE(ragdoll->BodyCount(), 6u) << "a torso, a head and four limbs at least";
         EXPECT_EQ(ragdoll->JointCount(), ragdoll->BodyCount() - 1) << "one tree of joints";
-        // Its own capsule and kinematic body left; the ragdoll's bodies came in.
-        EXPECT_EQ(BulletObjectCount(), bulletObjects - 1 + static_cast<int>(ragdoll->BodyCount()));
+        // Its own capsule and kinematic body left; the ragdoll's bodies came in, a solid set and
+        // a limp one.
+        EXPECT_EQ(BulletObjectCount(),
+                  bulletObjects - 1 + 2 * static_cast<int>(ragdoll->BodyCount()));
         EXPECT_FALSE(creature.GetObject().GetComponent<engine::CapsuleCollider>()->Enabled());
 
         std::vector<Vector3> before;
