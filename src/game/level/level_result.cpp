@@ -48,8 +48,13 @@ void LevelResult::Update() {
         static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{balance} - startBalance_, 0));
     stars_ = StarsFor(HealthShare());
 
+    // The level is cleared the moment the kills reach the target, and the dialog opens a little
+    // later: creatures the car meets in between still die and pay, and those coins are counted,
+    // but the kills shown stop at the target ("KILLS 12 / 12", never "14 / 12").
+    const std::int32_t target = InGamelevleGreen::totalEnemies;
+    const std::int32_t shownKills = std::min(kills, std::max(target, 0));
     const std::string_view killsText =
-        FormatLabel(killsBuffer_, "{}{} / {}", killsPrefix, kills, InGamelevleGreen::totalEnemies);
+        FormatLabel(killsBuffer_, "{}{} / {}", killsPrefix, shownKills, target);
     for (const auto& label : killLabels)
         SetLabelText(label.Get(), killsText);
     const std::string_view coinsText = FormatLabel(coinsBuffer_, "+{}", coinsEarned_);

@@ -12,7 +12,9 @@
 // dialogs come and go, but the coins are counted from the balance the level began with, so it
 // has to be there from the level's first frame. Each frame it writes every label of
 // `killLabels` as killsPrefix followed by "kills / target" (KillTally::death_counter and
-// InGamelevleGreen::totalEnemies), every label of `coinLabels` as "+" and the coins earned, and
+// InGamelevleGreen::totalEnemies; kills past the target, made between the clear and its
+// dialog, show as the target), every label of `coinLabels` as "+" and the coins earned (those
+// kills' coins among them: they were paid), and
 // gives each Image of `stars` the filledStar sprite for the stars won and emptyStar for the rest.
 // Labels and sprites are written only when they change.
 //

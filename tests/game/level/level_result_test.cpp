@@ -114,6 +114,18 @@ TEST_F(LevelResultTest, LabelsCountTheKillsAndTheCoinsSinceTheLevelBegan) {
     EXPECT_EQ(Shown(result->coinLabels), "+0");
 }
 
+// The level is cleared at the 12th kill and its dialog opens 2 s later; the car may kill two
+// more in between. The dialog reads as a cleared level, and keeps every coin paid.
+TEST_F(LevelResultTest, KillsAfterTheClearShowAsTheTargetButTheirCoinsCount) {
+    Earn(12, 340);
+    EXPECT_EQ(Shown(result->killLabels), "KILLS 12 / 12");
+    EXPECT_EQ(Shown(result->coinLabels), "+240");
+    Earn(14, 380);
+    EXPECT_EQ(Shown(result->killLabels), "KILLS 12 / 12");
+    EXPECT_EQ(Shown(result->coinLabels), "+280");
+    EXPECT_EQ(result->CoinsEarned(), 280);
+}
+
 TEST_F(LevelResultTest, StarsAreDrawnFilledForTheRatingAndEmptyForTheRest) {
     struct Case {
         float health;
