@@ -89,6 +89,10 @@ void MobileControls::Bind() {
     touchButtons_ = find("TouchButtons");
     tilt_ = find("Tilt");
     pedals_ = find("Pedals");
+    // Optional: the handbrake stands alone under the root, and so does its backing.
+    if (engine::Transform* backing = root.Find("HandbrakeBacking")) {
+        handbrakeBacking_ = &backing->Object();
+    }
     const auto rect = [&](const char* path) -> engine::RectTransform* {
         SceneObject* object = find(path);
         return object ? object->GetComponent<engine::RectTransform>() : nullptr;
@@ -147,6 +151,7 @@ void MobileControls::ShowScheme(MobileController scheme) {
     show(parts_[Index(PartId::Stick)], scheme == MobileController::Joystick);
     show(pedals_, scheme != MobileController::Joystick);
     show(parts_[Index(PartId::Handbrake)], scheme == MobileController::Joystick);
+    show(handbrakeBacking_, scheme == MobileController::Joystick);
     Draw();
 }
 

@@ -18,6 +18,10 @@
 //   the pedals        "Pedals" with "Gas" (throttle +1) and "Brake" (-1: brakes, then reverses,
 //                     as pulling back on the keyboard does)
 //
+// A part's backing (the skin's dark glass behind a part that the controls fade, so that it reads
+// on snow) is a sibling drawn before it; the groups show and hide theirs with them, and a
+// "HandbrakeBacking" beside the handbrake, if there is one, comes and goes with the handbrake.
+//
 // The knob rides the middle of the rim's band (the "ring" sprite's) and the marker stays inside
 // its meter, whatever sizes the data gives them.
 //
@@ -128,6 +132,7 @@ private:
     std::array<bool, kPartCount> held_{};
     // The groups each scheme shows.
     engine::Ref<engine::SceneObject> touchButtons_, tilt_, pedals_;  // the groups of parts
+    engine::Ref<engine::SceneObject> handbrakeBacking_;
     engine::Ref<engine::RectTransform> knob_, stick_, tiltMarker_;
 
     std::array<Grip, engine::Input::kMaxTouches + 1> grips_{};

@@ -115,10 +115,18 @@ TEST_F(MobileControlsTest, EachSchemeShowsItsOwnPartsAndAChangeShowsAtOnce) {
         SCOPED_TRACE(static_cast<int>(c.scheme));
         Scheme(c.scheme);
         EXPECT_EQ(controls->Scheme(), c.scheme);
+        int backings = 0;
         for (const char* part : kAllParts) {
             ASSERT_NE(controls->Part(part), nullptr) << part;
             EXPECT_EQ(controls->Part(part)->ActiveInHierarchy(), c.shown.count(part) == 1) << part;
+            // The dark backing that keeps a faded part readable comes and goes with it.
+            if (const engine::SceneObject* backing =
+                    controls->Part(std::string(part) + "Backing")) {
+                ++backings;
+                EXPECT_EQ(backing->ActiveInHierarchy(), c.shown.count(part) == 1) << part;
+            }
         }
+        EXPECT_EQ(backings, 5) << "the arrows, the pedals and the handbrake";
     }
 }
 
