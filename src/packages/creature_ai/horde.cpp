@@ -13,6 +13,9 @@ namespace {
 
 // How far a spawn point may lie from the nearest walkable cell, in cells each way.
 constexpr int kSnapCells = 3;
+// How far a goal may lie from the nearest walkable cell, in cells each way: a car parked in a
+// pen of walls or against a thick one still draws the horde to the nearest floor outside.
+constexpr int kGoalSnapCells = 16;
 // A move leaves a cell this short of its side when the cell beyond is closed.
 constexpr float kSideGap = 1e-3f;
 // Pushed back against its heading by more than this (a cosine), an agent is held up; it then
@@ -57,14 +60,17 @@ int Horde::Add(const engine::Vector3& position, const HordeAgentDef& def) {
     if (!mesh_->FindNearest(position, onMesh)) return -1;
     int cell = grid_->CellAt(onMesh);
     if (!grid_->IsWalkable(cell)) {
-        // On the mesh's very edge, beyond the last walkable centre: it joins if one is near.
-        const int x = grid_->X(std::max(cell, 0)), z = grid_->Z(std::max(cell, 0));
-        bool near = false;
-        for (int dz = -kSnapCells; dz <= kSnapCells && !near && cell >= 0; ++dz) {
-            for (int dx = -kSnapCells; dx <= kSnapCells && !near; ++dx)
-                near = grid_->IsWalkable(grid_->CellAt(x + dx, z + dz));
+        // On the mesh's very edge, beyond the last walkable centre, it joins where it is if a
+        // walkable cell is beside it; on floor the horde never walks to (a crate's top) it joins
+        // on the nearest floor it does, as if it had jumped down.
+        float distance = 0.0f;
+        const int near = NearestWalkable(onMesh, kGoalSnapCells, distance);
+        if (near < 0) return -1;
+        if (distance > static_cast<float>(kSnapCells) * grid_->CellSize()) {
+            onMesh = PointOf(near, onMesh);
+            cell = near;
         }
-        if (!near) return -1;
+        onMesh.y = grid_->Height(near);
     }
     int slot;
     if (!free_.empty()) {
@@ -102,6 +108,45 @@ void Horde::Remove(int agent) {
     --activeCount_;
 }
 
+int Horde::NearestWalkable(const engine::Vector3& point, int maxCells, float& distance) const {
+    const WalkableGrid& grid = *grid_;
+    if (!std::isfinite(point.x) || !std::isfinite(point.z)) return -1;
+    const float size = grid.CellSize();
+    // From the grid's cell nearest to the point, ring by ring.
+    const int px =
+        std::clamp(static_cast<int>(std::clamp(std::floor((point.x - grid.Origin().x) / size),
+                                               -1.0f, static_cast<float>(grid.Width()))),
+                   0, grid.Width() - 1);
+    const int pz =
+        std::clamp(static_cast<int>(std::clamp(std::floor((point.z - grid.Origin().z) / size),
+                                               -1.0f, static_cast<float>(grid.Depth()))),
+                   0, grid.Depth() - 1);
+    const float most = static_cast<float>(maxCells) * size;
+    int best = -1;
+    for (int ring = 0; ring <= maxCells; ++ring) {
+        // Every cell of a later ring lies at least this much farther out.
+        if (best >= 0 && static_cast<float>(ring - 1) * size > distance) break;
+        for (int dz = -ring; dz <= ring; ++dz) {
+            const bool edge = dz == -ring || dz == ring;
+            for (int dx = -ring; dx <= ring; dx += edge || ring == 0 ? 1 : 2 * ring) {
+                const int near = grid.CellAt(px + dx, pz + dz);
+                if (!grid.IsWalkable(near)) continue;
+                const engine::Vector3 centre = grid.Center(near);
+                const float d = std::hypot(centre.x - point.x, centre.z - point.z);
+                if (d <= most && (best < 0 || d < distance)) best = near, distance = d;
+            }
+        }
+    }
+    return best;
+}
+
+engine::Vector3 Horde::PointOf(int cell, const engine::Vector3& point) const {
+    const engine::Vector3 centre = grid_->Center(cell);
+    const float half = 0.5f * grid_->CellSize() - kSideGap;
+    return {std::clamp(point.x, centre.x - half, centre.x + half), centre.y,
+            std::clamp(point.z, centre.z - half, centre.z + half)};
+}
+
 bool Horde::IsActive(int agent) const {
     return agent >= 0 && static_cast<std::size_t>(agent) < agents_.size() &&
            agents_[static_cast<std::size_t>(agent)].active;
@@ -114,24 +159,13 @@ bool Horde::SetGoal(const engine::Vector3& goal) {
     int cell = grid_->CellAt(goal);
     engine::Vector3 onMesh = goal;
     if (!grid_->IsWalkable(cell)) {
-        if (!mesh_->FindNearest(goal, onMesh)) return false;
-        cell = grid_->CellAt(onMesh);
-        // The mesh's edge lies beyond the last walkable centre: take the walkable cell beside.
-        if (!grid_->IsWalkable(cell)) {
-            const int x = grid_->X(std::max(cell, 0)), z = grid_->Z(std::max(cell, 0));
-            int best = -1;
-            float bestDistance = 0.0f;
-            for (int dz = -kSnapCells; dz <= kSnapCells && cell >= 0; ++dz) {
-                for (int dx = -kSnapCells; dx <= kSnapCells; ++dx) {
-                    const int near = grid_->CellAt(x + dx, z + dz);
-                    if (!grid_->IsWalkable(near)) continue;
-                    const float d = glm::distance(grid_->Center(near), onMesh);
-                    if (best < 0 || d < bestDistance) best = near, bestDistance = d;
-                }
-            }
-            if (best < 0) return false;
-            cell = best;
-        }
+        // Off the horde's floor (in a wall, over a strip cut off from the arena, beyond the
+        // mesh's edge): the point of the nearest walkable cell nearest to the goal, so that those
+        // who come close head for the goal itself as far as the walls let them.
+        float distance = 0.0f;
+        cell = NearestWalkable(goal, kGoalSnapCells, distance);
+        if (cell < 0) return false;
+        onMesh = PointOf(cell, goal);
     }
     goal_ = onMesh;
     goalCell_ = cell;

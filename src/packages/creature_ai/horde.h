@@ -58,14 +58,16 @@ public:
     int ActiveCount() const { return activeCount_; }
     float AgentRadius() const { return radius_; }
 
-    // An agent at the walkable point closest to `position` (NavMesh::FindNearest); -1 when no
-    // walkable cell is near.
+    // An agent at the walkable point closest to `position` (NavMesh::FindNearest), or, where
+    // that floor is not the horde's (a crate's top), on the nearest walkable cell within 8 m; -1
+    // when none is near.
     int Add(const engine::Vector3& position, const HordeAgentDef& def);
     void Remove(int agent);
     bool IsActive(int agent) const;
 
-    // Where every chasing agent heads. A goal off the walkable area is taken to its nearest
-    // walkable point; false (and the old goal kept) when none is near.
+    // Where every chasing agent heads. A goal off the walkable cells is taken to the nearest
+    // point of the nearest walkable cell within 8 m; false (and the old goal kept) when none is
+    // that near.
     bool SetGoal(const engine::Vector3& goal);
     void Chase(int agent);
     void Stop(int agent);
@@ -96,6 +98,11 @@ private:
         bool active = false, chasing = false;
     };
 
+    // The walkable cell whose centre lies nearest to `point` (flat), within `maxCells` cells'
+    // width of it, and that distance; -1 when there is none.
+    int NearestWalkable(const engine::Vector3& point, int maxCells, float& distance) const;
+    // The point of `cell` nearest to `point`, on the cell's floor.
+    engine::Vector3 PointOf(int cell, const engine::Vector3& point) const;
     // The way down the field from the agent, unit length; zero where the field gives none.
     void Heading(const Agent& agent, float& dx, float& dz) const;
     // Whether the first metres of the straight line from the agent to `goal` are walkable.

@@ -127,9 +127,9 @@ TEST_F(HordeTest, AnAgentBehindAWallGoesRoundIt) {
     EXPECT_GT(walked, 10.0f * 1.3f) << "round the wall, not across";
 }
 
-// A goal on walkable ground that the agents' floor does not reach (a car shoved against a wall
-// stands over cells walled off from the arena): the field leads nowhere, and the agent walks
-// straight at the goal as near as the walls let it, instead of standing where it is.
+// A goal on floor that the agents' floor does not reach (a closed pen): the grid leaves the pen
+// out, the goal is taken to the nearest floor outside, and the agent comes as near as the walls
+// let it instead of standing where it is.
 TEST_F(HordeTest, AnAgentComesAsNearAsItCanToAGoalWalledOffFromIt) {
     creature_ai::NavGeometry geometry;
     geometry.AddBox(Vector3(0.0f, -0.5f, 0.0f), Vector3(15.0f, 0.5f, 15.0f));
@@ -141,7 +141,7 @@ TEST_F(HordeTest, AnAgentComesAsNearAsItCanToAGoalWalledOffFromIt) {
     BuildFrom(geometry);
     if (HasFatalFailure()) return;
     const Vector3 goal(8.0f, 0.0f, 8.0f);
-    ASSERT_TRUE(grid.IsWalkable(grid.CellAt(goal))) << "the pen's floor is walkable";
+    ASSERT_FALSE(grid.IsWalkable(grid.CellAt(goal))) << "the pen's floor is cut off";
 
     const int agent = horde.Add(Vector3(-5.0f, 0.0f, 0.0f), {.maxSpeed = 4.0f});
     ASSERT_GE(agent, 0);
@@ -211,11 +211,14 @@ TEST_F(HordeTest, AShoveSlidesAlongTheWallInItsWay) {
     EXPECT_GT(at.x, -1.5f);
     EXPECT_NEAR(at.z, 1.0f, 0.05f) << "the part along the wall is kept";
     EXPECT_FALSE(horde.Shove(-1, Vector3(1.0f, 0.0f, 0.0f)));
-    // Up on the crate, where the grid knows only the floor below, it keeps to the top.
-    const int up = horde.Add(Vector3(8.0f, 2.5f, 8.0f), {});
+    // Dropped on the crate, whose top nobody walks to, it joins on the floor beside it.
+    const int up = horde.Add(Vector3(8.0f, 2.5f, 7.0f), {});
     ASSERT_GE(up, 0);
-    ASSERT_TRUE(horde.Shove(up, Vector3(0.5f, 0.0f, 0.5f)));
-    EXPECT_NEAR(horde.Position(up).y, 2.0f, 0.15f);
+    const Vector3 down = horde.Position(up);
+    EXPECT_NEAR(down.y, 0.0f, 0.15f);
+    EXPECT_FALSE(std::abs(down.x - 8.0f) < 2.0f && std::abs(down.z - 8.0f) < 2.0f)
+        << "on the crate at " << down.x << " " << down.z;
+    EXPECT_LT(FlatDistance(down, Vector3(8.0f, 0.0f, 7.0f)), 3.0f);
     EXPECT_TRUE(horde.Shove(agent, Vector3(std::nanf(""), 0.0f, 0.0f)) == false);
 }
 
