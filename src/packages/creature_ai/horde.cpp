@@ -29,6 +29,9 @@ constexpr float kOpenRatio = 1.09f;
 constexpr float kLookAhead = 3.0f;
 // The most the floor's height changes from one cell to the next under an agent that walks on it.
 constexpr float kStepHeight = 0.6f;
+// Metres per second under which the goal's body counts as standing: agents it crept up on are put
+// out of it rather than left for its push, which needs it to move.
+constexpr float kParkedBodySpeed = 1.0f;
 
 }  // namespace
 
@@ -96,6 +99,7 @@ int Horde::Add(const engine::Vector3& position, const HordeAgentDef& def) {
     agent.cell = cell;
     agent.maxSpeed = def.maxSpeed;
     agent.maxAcceleration = def.maxAcceleration;
+    agent.clearance = def.clearance > 0.0f ? def.clearance : radius_;
     agent.active = true;
     ++activeCount_;
     return slot;
@@ -172,6 +176,24 @@ bool Horde::SetGoal(const engine::Vector3& goal) {
     asked_ = goal;
     hasGoal_ = true;
     return true;
+}
+
+void Horde::SetGoalBody(const engine::Vector3& centre, const engine::Vector3& forward,
+                        float halfWidth, float halfLength) {
+    const float length = std::hypot(forward.x, forward.z);
+    if (!(length > 1e-4f) || !std::isfinite(length) || !std::isfinite(centre.x) ||
+        !std::isfinite(centre.z) || !(halfWidth >= 0.0f) || !(halfLength >= 0.0f) ||
+        !std::isfinite(halfWidth + halfLength)) {
+        hasBody_ = false;
+        return;
+    }
+    hasBody_ = true;
+    bodyX_ = centre.x;
+    bodyZ_ = centre.z;
+    bodyAxisX_ = forward.x / length;
+    bodyAxisZ_ = forward.z / length;
+    bodyHalfWidth_ = halfWidth;
+    bodyHalfLength_ = halfLength;
 }
 
 void Horde::Chase(int agent) {
@@ -310,7 +332,42 @@ bool Horde::ClearAhead(const Agent& agent, const engine::Vector3& goal) const {
 
 // ----- Moves -----------------------------------------------------------------------------------
 
+float Horde::DepthInBody(const Agent& a, float x, float z) const {
+    // In the body's own frame: `along` its length, `across` it.
+    const float ex = x - bodyX_, ez = z - bodyZ_;
+    const float along = ex * bodyAxisX_ + ez * bodyAxisZ_;
+    const float across = ex * bodyAxisZ_ - ez * bodyAxisX_;
+    return std::min(bodyHalfLength_ + a.clearance - std::abs(along),
+                    bodyHalfWidth_ + a.clearance - std::abs(across));
+}
+
+void Horde::KeepOffBody(const Agent& a, float& x, float& z) const {
+    const float depth = DepthInBody(a, x, z);
+    if (depth <= 0.0f) return;
+    if (DepthInBody(a, a.x, a.z) > 0.0f && bodySpeed_ > kParkedBodySpeed) {
+        // Already within it: the body came at the agent, and the body's own push (CreaturePush)
+        // moves it aside, out of the car's attack volume. It goes no deeper on its own.
+        if (depth > DepthInBody(a, a.x, a.z)) x = a.x, z = a.z;
+        return;
+    }
+    // Walking in, or pressed against a body that stands (it crept up on the agent, and the agent's
+    // kinematic body would pin it where it stands): out at the nearest side, sliding along it.
+    const float ex = x - bodyX_, ez = z - bodyZ_;
+    float along = ex * bodyAxisX_ + ez * bodyAxisZ_;
+    float across = ex * bodyAxisZ_ - ez * bodyAxisX_;
+    const float halfLength = bodyHalfLength_ + a.clearance;
+    const float halfWidth = bodyHalfWidth_ + a.clearance;
+    if (halfLength - std::abs(along) < halfWidth - std::abs(across)) {
+        along = along < 0.0f ? -halfLength : halfLength;
+    } else {
+        across = across < 0.0f ? -halfWidth : halfWidth;
+    }
+    x = bodyX_ + along * bodyAxisX_ + across * bodyAxisZ_;
+    z = bodyZ_ + along * bodyAxisZ_ - across * bodyAxisX_;
+}
+
 void Horde::MoveTo(Agent& a, float x, float z) const {
+    if (hasBody_) KeepOffBody(a, x, z);
     const WalkableGrid& grid = *grid_;
     auto open = [&](int cell) { return cell == a.cell || grid.IsWalkable(cell); };
     auto cellAt = [&](float px, float pz) { return grid.CellAt(engine::Vector3(px, 0.0f, pz)); };
@@ -470,6 +527,12 @@ void Horde::SeparationRound(int placed) {
 
 void Horde::Update(float dt) {
     if (!grid_ || !(dt > 0.0f) || activeCount_ == 0) return;
+    if (hasBody_) {
+        bodySpeed_ = hadBody_ ? std::hypot(bodyX_ - lastBodyX_, bodyZ_ - lastBodyZ_) / dt : 0.0f;
+        lastBodyX_ = bodyX_;
+        lastBodyZ_ = bodyZ_;
+    }
+    hadBody_ = hasBody_;
     AdvanceField();
     fieldWanted_ = false;
     for (Agent& a : agents_) {

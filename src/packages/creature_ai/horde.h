@@ -38,6 +38,9 @@ class WalkableGrid;
 struct HordeAgentDef {
     float maxSpeed = 3.5f;
     float maxAcceleration = 14.0f;
+    // How far its centre keeps from the goal's body (SetGoalBody): its own radius. Zero or less
+    // takes the horde's agent radius.
+    float clearance = 0.0f;
 };
 
 class Horde {
@@ -69,6 +72,17 @@ public:
     // point of the nearest walkable cell within 8 m; false (and the old goal kept) when none is
     // that near.
     bool SetGoal(const engine::Vector3& goal);
+    // The body at the goal (the car), a box seen from above: its centre, the way its length
+    // points (flat) and its half-width and half-length. No agent walks, is pushed or is shoved
+    // into it closer than its clearance, so that a horde pressing in never moves it as a
+    // bulldozer would; one the body came at goes no deeper on its own (the body's push moves it),
+    // or is put out at the nearest side once the body stands.
+    // Cheap to call every frame with the same body.
+    void SetGoalBody(const engine::Vector3& centre, const engine::Vector3& forward, float halfWidth,
+                     float halfLength);
+    void ClearGoalBody() { hasBody_ = false; }
+    bool HasGoalBody() const { return hasBody_; }
+
     void Chase(int agent);
     void Stop(int agent);
     void SetMaxSpeed(int agent, float maxSpeed);
@@ -94,6 +108,7 @@ private:
         float vx = 0.0f, vz = 0.0f;
         float maxSpeed = 0.0f, maxAcceleration = 0.0f;
         float pressX = 0.0f, pressZ = 0.0f;  // the way the others pushed it last, unit length
+        float clearance = 0.0f;              // from the goal's body
         int cell = -1;
         bool active = false, chasing = false;
     };
@@ -107,8 +122,14 @@ private:
     void Heading(const Agent& agent, float& dx, float& dz) const;
     // Whether the first metres of the straight line from the agent to `goal` are walkable.
     bool ClearAhead(const Agent& agent, const engine::Vector3& goal) const;
-    // Moves the agent to (x, z), or as far towards it as the walkable cells let it.
+    // Moves the agent to (x, z), or as far towards it as the walkable cells and the goal's body
+    // let it.
     void MoveTo(Agent& agent, float x, float z) const;
+    // How deep (x, z) lies within the goal's body grown by the agent's clearance: the least way
+    // out; zero or less outside it.
+    float DepthInBody(const Agent& agent, float x, float z) const;
+    // A move of the agent to (x, z) cut short where it would walk into the goal's body.
+    void KeepOffBody(const Agent& agent, float& x, float& z) const;
     void Separate();
     void SeparationRound(int placed);
     static constexpr int kSeparationRounds = 2;
@@ -132,6 +153,13 @@ private:
     int goalCell_ = -1;
     engine::Vector3 asked_{0.0f};  // the last goal asked for, as asked: every chaser asks
     engine::Vector3 goal_{0.0f};
+    // The goal's body: centre, unit length-wise axis (flat) and half-sizes.
+    bool hasBody_ = false;
+    float bodyX_ = 0.0f, bodyZ_ = 0.0f, bodyAxisX_ = 0.0f, bodyAxisZ_ = 1.0f;
+    float bodyHalfWidth_ = 0.0f, bodyHalfLength_ = 0.0f;
+    // How fast the body went over the last Update, from where it was at the one before.
+    bool hadBody_ = false;
+    float lastBodyX_ = 0.0f, lastBodyZ_ = 0.0f, bodySpeed_ = 0.0f;
 
     // The spatial hash: square buckets of two radii over the grid, hashed into a table of
     // twice as many slots as there are agents, agents sorted into them each Update (a count,

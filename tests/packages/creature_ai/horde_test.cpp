@@ -222,6 +222,71 @@ TEST_F(HordeTest, AShoveSlidesAlongTheWallInItsWay) {
     EXPECT_TRUE(horde.Shove(agent, Vector3(std::nanf(""), 0.0f, 0.0f)) == false);
 }
 
+// The goal's body (a car 2 x 4.2 m): agents chasing its centre gather round it no nearer than
+// their clearance, pressed on by those behind; one the body drives onto is left for the body's
+// push while it moves, and put out at the nearest side once it stands.
+TEST_F(HordeTest, AgentsKeepTheirClearanceFromTheGoalsBody) {
+    Build(false);
+    const Vector3 forward = glm::normalize(Vector3(1.0f, 0.0f, 2.0f));
+    const Vector3 right(forward.z, 0.0f, -forward.x);
+    constexpr float kHalfWidth = 1.0f, kHalfLength = 2.1f, kClearance = 0.55f;
+    // How far inside the body grown by the clearance a point lies (the least way out).
+    auto depth = [&](Vector3 centre, Vector3 p) {
+        const Vector3 e = p - centre;
+        return std::min(kHalfLength + kClearance - std::abs(glm::dot(e, forward)),
+                        kHalfWidth + kClearance - std::abs(glm::dot(e, right)));
+    };
+    const Vector3 centre(2.0f, 0.0f, 1.0f);
+    std::vector<int> agents;
+    for (int i = 0; i < 40; ++i) {
+        const float angle = 0.157f * static_cast<float>(i);
+        agents.push_back(
+            horde.Add(centre + Vector3(9.0f * std::cos(angle), 0.0f, 9.0f * std::sin(angle)),
+                      {.maxSpeed = 3.0f, .clearance = kClearance}));
+        ASSERT_GE(agents.back(), 0);
+        horde.Chase(agents.back());
+    }
+    ASSERT_TRUE(horde.SetGoal(centre));
+    horde.SetGoalBody(centre, forward, kHalfWidth, kHalfLength);
+    float nearest = 100.0f;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        horde.Update(kDt);
+        for (const int agent : agents) {
+            ASSERT_LE(depth(centre, horde.Position(agent)), 1e-3f) << "frame " << frame;
+            nearest = std::min(nearest, -depth(centre, horde.Position(agent)));
+        }
+    }
+    EXPECT_LT(nearest, 0.05f) << "up against the body";
+
+    struct Case {
+        const char* name;
+        int standingFrames;  // after the body came over the agent
+        bool putOut;
+    };
+    for (const Case c : {Case{"driving on", 0, false}, Case{"parked", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        Horde one;
+        ASSERT_TRUE(one.Init(mesh, grid, 0.4f));
+        const int agent = one.Add(Vector3(0.0f, 0.0f, 3.0f), {.clearance = kClearance});
+        ASSERT_GE(agent, 0);
+        const Vector3 ahead(0.0f, 0.0f, 1.0f);
+        // At 6 m/s along z the body's grown front passes the agent by 0.15 m.
+        Vector3 at(0.0f, 0.0f, 0.0f);
+        for (int frame = 0; frame < 5; ++frame) {
+            at.z += 0.1f;
+            one.SetGoalBody(at, ahead, kHalfWidth, kHalfLength);
+            one.Update(kDt);
+        }
+        for (int frame = 0; frame < c.standingFrames; ++frame)
+            one.Update(kDt);
+        if (c.putOut) {
+            EXPECT_NEAR(one.Position(agent).z, at.z + kHalfLength + kClearance, 0.01f);
+        } else {
+            EXPECT_NEAR(one.Position(agent).z, 3.0f, 1e-4f) << "no deeper, and not moved out";
+        }
+    }
+}
+
 TEST_F(HordeTest, SlotsAreGivenAgainAndThereIsNoCap) {
     Build(false);
     std::vector<int> agents;
