@@ -50,6 +50,8 @@ bool Horde::Init(const NavMesh& mesh, const WalkableGrid& grid, float agentRadiu
         field.Reset(grid);
     current_ = 0;
     building_ = hasGoal_ = false;
+    hasBody_ = hadBody_ = false;
+    bodySpeed_ = 0.0f;
     goalCell_ = -1;
     cellsPerBucket_ = std::max(1, static_cast<int>(std::ceil(2.0f * radius_ / grid.CellSize())));
     tableMask_ = 15;

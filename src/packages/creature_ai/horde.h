@@ -19,7 +19,8 @@
 // agent heads straight at the goal itself; while every agent does, no new field is worked out. An
 // agent never leaves the walkable cells: a step into a cell that is not walkable slides along the
 // cell's side instead, so walls and ledges stop it. Agents closer than two radii are pushed apart,
-// moving or standing.
+// moving or standing. Given the body at the goal (SetGoalBody: the car), agents stop short of it
+// by their clearance, however the others press on them.
 //
 // Agents are numbered by slot: a removed agent's number is given to a later one. Adding may
 // allocate (the horde grows); steering and Update allocate nothing.
@@ -62,15 +63,15 @@ public:
     float AgentRadius() const { return radius_; }
 
     // An agent at the walkable point closest to `position` (NavMesh::FindNearest), or, where
-    // that floor is not the horde's (a crate's top), on the nearest walkable cell within 8 m; -1
-    // when none is near.
+    // that floor is not the horde's (a crate's top), on the nearest walkable cell within 16
+    // cells (8 m); -1 when none is near.
     int Add(const engine::Vector3& position, const HordeAgentDef& def);
     void Remove(int agent);
     bool IsActive(int agent) const;
 
     // Where every chasing agent heads. A goal off the walkable cells is taken to the nearest
-    // point of the nearest walkable cell within 8 m; false (and the old goal kept) when none is
-    // that near.
+    // point of the nearest walkable cell within 16 cells (8 m); false (and the old goal kept)
+    // when none is that near.
     bool SetGoal(const engine::Vector3& goal);
     // The body at the goal (the car), a box seen from above: its centre, the way its length
     // points (flat) and its half-width and half-length. No agent walks, is pushed or is shoved
