@@ -275,8 +275,9 @@ void Horde::Heading(const Agent& agent, float& dx, float& dz) const {
     };
     if (field.Goal() >= 0 && grid.IsWalkable(agent.cell) && !(here < DistanceField::kUnreached)) {
         // The field leads nowhere from here: the goal's cell lies on walkable ground that the
-        // floor under the horde does not reach (a car shoved against a wall stands over a strip
-        // of cells within it). Straight at the goal, as near as the walkable cells let it come.
+        // floor under the horde does not reach (a grid Build made holds one floor, but one given
+        // whole to Assign may hold more). Straight at the goal, as near as the walkable cells let
+        // it come.
         fieldWanted_ = true;
         towards(goal_.x, goal_.z);
         return;
