@@ -102,6 +102,7 @@ std::uint64_t BakedNavigation::SceneryHash(std::uint64_t boxesHash,
     hash.Add(std::int32_t{kMaxGridCells});
     hash.Add(WalkableGrid::kCellSize);
     hash.Add(std::int32_t{WalkableGrid::kMaxCellsPerSide});
+    hash.Add(std::int32_t{WalkableGrid::kBuildVersion});
     return hash.Value();
 }
 

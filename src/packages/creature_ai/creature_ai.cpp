@@ -9,6 +9,9 @@
 #include "engine/core/registry.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/shape_desc.h"
 #include "packages/creature_ai/creature_roster.h"
 #include "packages/creature_ai/navigation_world.h"
 #include "packages/creature_ai/player_health.h"
@@ -29,6 +32,9 @@ constexpr float kTurnSpeed = 0.1f;
 // Seconds of game time a creature that struck stands before it sets off after a player who has
 // moved out of its reach: it does not stick to a car that backs away from it.
 constexpr double kSetOffDelay = 0.4;
+// How far a creature keeps its skin off the player's body: a car parked among a horde has room
+// to gather the speed at which it shoves them aside (CreaturePush) instead of standing pinned.
+constexpr float kBodyGap = 0.3f;
 // Lying on its side, the body's middle rests this high above where its feet stood.
 constexpr float kLyingLift = 0.25f;
 
@@ -86,8 +92,15 @@ void CreatureAI::JoinNavigation() {
         navigation = &NavigationWorld::ForScene(GetObject().GetWorld(), GetObject().SceneId());
         navigation_ = navigation;
     }
-    agent_ = navigation->AddAgent(
-        GetObject(), {.maxSpeed = speed, .maxAcceleration = speed * kAccelerationPerSpeed});
+    // Kept off the player's body by its own width.
+    float clearance = 0.0f;
+    if (const auto* capsule = GetObject().GetComponent<engine::CapsuleCollider>()) {
+        const engine::Vector3 scale = engine::detail::WorldScale(GetTransform());
+        clearance = capsule->radius * std::max(std::abs(scale.x), std::abs(scale.z)) + kBodyGap;
+    }
+    agent_ = navigation->AddAgent(GetObject(), {.maxSpeed = speed,
+                                                .maxAcceleration = speed * kAccelerationPerSpeed,
+                                                .clearance = clearance});
     agentSpeed_ = speed;
     hasTarget_ = false;
 }
@@ -113,7 +126,8 @@ void CreatureAI::Update() {
     const engine::Vector3 playerPosition = player_->transform.Position();
     const engine::Vector3 toPlayer = Flat(playerPosition - GetTransform().Position());
     const double now = GetObject().GetWorld().GetTime().GameTime();
-    if (glm::length(toPlayer) <= attackRange) {
+    ShowBodyToHorde();
+    if (ReachTo(playerPosition) <= attackRange) {
         StandStill();
         Face(toPlayer);
         Attack();
@@ -138,7 +152,43 @@ bool CreatureAI::FindPlayer() {
     if (!found) return false;
     player_ = found;
     playerHealth_ = found->GetComponentInChildren<PlayerHealth>();
+    playerBody_.Reset();
+    for (const auto& component : found->Components()) {
+        auto* box = dynamic_cast<engine::BoxCollider*>(component.get());
+        if (box && !box->IsTrigger()) {
+            playerBody_ = box;
+            break;
+        }
+    }
     return true;
+}
+
+float CreatureAI::ReachTo(const engine::Vector3& playerPosition) const {
+    const engine::Vector3 at = GetTransform().Position();
+    const engine::BoxCollider* body = playerBody_.Get();
+    if (!body || !body->IsActiveAndEnabled()) return glm::length(Flat(playerPosition - at));
+    // The box's point nearest to the creature, worked out in the player's own space (its scale
+    // included), then measured in the world along the ground.
+    const engine::Transform& player = body->GetTransform();
+    const engine::Vector3 half = glm::abs(body->size) * 0.5f;
+    const engine::Vector3 local = player.InverseTransformPoint(at);
+    const engine::Vector3 nearest = glm::clamp(local, body->center - half, body->center + half);
+    return glm::length(Flat(player.TransformPoint(nearest) - at));
+}
+
+void CreatureAI::ShowBodyToHorde() {
+    NavigationWorld* navigation = agent_ >= 0 ? navigation_.Get() : nullptr;
+    if (!navigation) return;
+    Horde& horde = navigation->GetHorde();
+    const engine::BoxCollider* body = playerBody_.Get();
+    if (!body || !body->IsActiveAndEnabled()) {
+        horde.ClearGoalBody();
+        return;
+    }
+    const engine::Transform& player = body->GetTransform();
+    const engine::Vector3 scale = glm::abs(engine::detail::WorldScale(player));
+    const engine::Vector3 half = glm::abs(body->size) * scale * 0.5f;
+    horde.SetGoalBody(player.TransformPoint(body->center), player.Forward(), half.x, half.z);
 }
 
 void CreatureAI::Chase(const engine::Vector3& playerPosition, float dt) {

@@ -3,8 +3,10 @@
 //
 // Chase and attack. Every frame while it lives, the creature walks towards the first active
 // object tagged "Player" along the scene's navmesh, in the scene's horde (NavigationWorld), at
-// `speed`, facing where it goes. Within `attackRange` of the player (measured along the ground,
-// so the height of a car does not count) it stops, faces the player and deals `attackDamage` to
+// `speed`, facing where it goes. Within `attackRange` of the player's body (its object's own solid
+// BoxCollider seen from above, so that a creature at a long car's bumper reaches it as one at its
+// side does; the player's position when it has none; the height of a car never counts) it stops,
+// faces the player and deals `attackDamage` to
 // the PlayerHealth on the player's object or its children, every `attackInterval` seconds of
 // game time while it stays in range (at once on arriving, unless it struck less than an interval
 // ago). When the player moves out of range again it stands a moment (0.4 s) before it gives
@@ -23,7 +25,11 @@
 //
 // Shoves. A living creature is kinematic, so no body pushes it by physics; Shove moves it on
 // the ground by code instead (CreaturePush does it for a car that drives into one). On the
-// walkable area it slides along walls and goes on chasing from where it lands.
+// walkable area it slides along walls and goes on chasing from where it lands. The horde keeps it
+// off the player's body by its own radius (its CapsuleCollider's) and 0.3 m more, however hard
+// the others press from behind: it is kinematic, and a creature walking into a parked car would
+// shove it along, or pin it where it stands. So that it strikes a parked car at all,
+// `attackRange` must reach past that: more than its radius and 0.3 m.
 
 #include <functional>
 #include <optional>
@@ -35,6 +41,7 @@
 #include "engine/core/routine.h"
 
 namespace engine {
+class BoxCollider;
 class World;
 class Transform;
 class SceneObject;
@@ -53,7 +60,7 @@ public:
     // Editor fields.
     int maxHealth = 100;
     float speed = 3.5f;           // metres per second on the navmesh
-    float attackRange = 1.8f;     // metres from the player's position
+    float attackRange = 1.8f;     // metres from the player's body (or position)
     float attackDamage = 10.0f;   // per attack, to the player's PlayerHealth
     float attackInterval = 1.0f;  // seconds of game time between attacks
     DeathType deathType = DeathType::Ragdoll;
@@ -106,6 +113,10 @@ private:
     void LeaveNavigation();
     bool FindPlayer();
     void Chase(const engine::Vector3& playerPosition, float dt);
+    // Flat metres from the creature to the player's body, or to `playerPosition` without one.
+    float ReachTo(const engine::Vector3& playerPosition) const;
+    // Tells the horde where the player's body stands, so that nobody walks into it.
+    void ShowBodyToHorde();
     void Attack();
     void StandStill();
     void Face(const engine::Vector3& direction);
@@ -124,6 +135,7 @@ private:
     engine::Vector3 requestedTarget_{0.0f};
     engine::Ref<engine::SceneObject> player_;
     engine::Ref<PlayerHealth> playerHealth_;
+    engine::Ref<engine::BoxCollider> playerBody_;
     double nextPlayerSearch_ = 0.0;
     double nextAttack_ = 0.0;
     int attackCount_ = 0;

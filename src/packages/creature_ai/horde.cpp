@@ -13,6 +13,9 @@ namespace {
 
 // How far a spawn point may lie from the nearest walkable cell, in cells each way.
 constexpr int kSnapCells = 3;
+// How far a goal may lie from the nearest walkable cell, in cells each way: a car parked in a
+// pen of walls or against a thick one still draws the horde to the nearest floor outside.
+constexpr int kGoalSnapCells = 16;
 // A move leaves a cell this short of its side when the cell beyond is closed.
 constexpr float kSideGap = 1e-3f;
 // Pushed back against its heading by more than this (a cosine), an agent is held up; it then
@@ -26,6 +29,9 @@ constexpr float kOpenRatio = 1.09f;
 constexpr float kLookAhead = 3.0f;
 // The most the floor's height changes from one cell to the next under an agent that walks on it.
 constexpr float kStepHeight = 0.6f;
+// Metres per second under which the goal's body counts as standing: agents it crept up on are put
+// out of it rather than left for its push, which needs it to move.
+constexpr float kParkedBodySpeed = 1.0f;
 
 }  // namespace
 
@@ -44,6 +50,8 @@ bool Horde::Init(const NavMesh& mesh, const WalkableGrid& grid, float agentRadiu
         field.Reset(grid);
     current_ = 0;
     building_ = hasGoal_ = false;
+    hasBody_ = hadBody_ = false;
+    bodySpeed_ = 0.0f;
     goalCell_ = -1;
     cellsPerBucket_ = std::max(1, static_cast<int>(std::ceil(2.0f * radius_ / grid.CellSize())));
     tableMask_ = 15;
@@ -57,14 +65,17 @@ int Horde::Add(const engine::Vector3& position, const HordeAgentDef& def) {
     if (!mesh_->FindNearest(position, onMesh)) return -1;
     int cell = grid_->CellAt(onMesh);
     if (!grid_->IsWalkable(cell)) {
-        // On the mesh's very edge, beyond the last walkable centre: it joins if one is near.
-        const int x = grid_->X(std::max(cell, 0)), z = grid_->Z(std::max(cell, 0));
-        bool near = false;
-        for (int dz = -kSnapCells; dz <= kSnapCells && !near && cell >= 0; ++dz) {
-            for (int dx = -kSnapCells; dx <= kSnapCells && !near; ++dx)
-                near = grid_->IsWalkable(grid_->CellAt(x + dx, z + dz));
+        // On the mesh's very edge, beyond the last walkable centre, it joins where it is if a
+        // walkable cell is beside it; on floor the horde never walks to (a crate's top) it joins
+        // on the nearest floor it does, as if it had jumped down.
+        float distance = 0.0f;
+        const int near = NearestWalkable(onMesh, kGoalSnapCells, distance);
+        if (near < 0) return -1;
+        if (distance > static_cast<float>(kSnapCells) * grid_->CellSize()) {
+            onMesh = PointOf(near, onMesh);
+            cell = near;
         }
-        if (!near) return -1;
+        onMesh.y = grid_->Height(near);
     }
     int slot;
     if (!free_.empty()) {
@@ -90,6 +101,7 @@ int Horde::Add(const engine::Vector3& position, const HordeAgentDef& def) {
     agent.cell = cell;
     agent.maxSpeed = def.maxSpeed;
     agent.maxAcceleration = def.maxAcceleration;
+    agent.clearance = def.clearance > 0.0f ? def.clearance : radius_;
     agent.active = true;
     ++activeCount_;
     return slot;
@@ -100,6 +112,45 @@ void Horde::Remove(int agent) {
     agents_[static_cast<std::size_t>(agent)].active = false;
     free_.push_back(agent);
     --activeCount_;
+}
+
+int Horde::NearestWalkable(const engine::Vector3& point, int maxCells, float& distance) const {
+    const WalkableGrid& grid = *grid_;
+    if (!std::isfinite(point.x) || !std::isfinite(point.z)) return -1;
+    const float size = grid.CellSize();
+    // From the grid's cell nearest to the point, ring by ring.
+    const int px =
+        std::clamp(static_cast<int>(std::clamp(std::floor((point.x - grid.Origin().x) / size),
+                                               -1.0f, static_cast<float>(grid.Width()))),
+                   0, grid.Width() - 1);
+    const int pz =
+        std::clamp(static_cast<int>(std::clamp(std::floor((point.z - grid.Origin().z) / size),
+                                               -1.0f, static_cast<float>(grid.Depth()))),
+                   0, grid.Depth() - 1);
+    const float most = static_cast<float>(maxCells) * size;
+    int best = -1;
+    for (int ring = 0; ring <= maxCells; ++ring) {
+        // Every cell of a later ring lies at least this much farther out.
+        if (best >= 0 && static_cast<float>(ring - 1) * size > distance) break;
+        for (int dz = -ring; dz <= ring; ++dz) {
+            const bool edge = dz == -ring || dz == ring;
+            for (int dx = -ring; dx <= ring; dx += edge || ring == 0 ? 1 : 2 * ring) {
+                const int near = grid.CellAt(px + dx, pz + dz);
+                if (!grid.IsWalkable(near)) continue;
+                const engine::Vector3 centre = grid.Center(near);
+                const float d = std::hypot(centre.x - point.x, centre.z - point.z);
+                if (d <= most && (best < 0 || d < distance)) best = near, distance = d;
+            }
+        }
+    }
+    return best;
+}
+
+engine::Vector3 Horde::PointOf(int cell, const engine::Vector3& point) const {
+    const engine::Vector3 centre = grid_->Center(cell);
+    const float half = 0.5f * grid_->CellSize() - kSideGap;
+    return {std::clamp(point.x, centre.x - half, centre.x + half), centre.y,
+            std::clamp(point.z, centre.z - half, centre.z + half)};
 }
 
 bool Horde::IsActive(int agent) const {
@@ -114,30 +165,37 @@ bool Horde::SetGoal(const engine::Vector3& goal) {
     int cell = grid_->CellAt(goal);
     engine::Vector3 onMesh = goal;
     if (!grid_->IsWalkable(cell)) {
-        if (!mesh_->FindNearest(goal, onMesh)) return false;
-        cell = grid_->CellAt(onMesh);
-        // The mesh's edge lies beyond the last walkable centre: take the walkable cell beside.
-        if (!grid_->IsWalkable(cell)) {
-            const int x = grid_->X(std::max(cell, 0)), z = grid_->Z(std::max(cell, 0));
-            int best = -1;
-            float bestDistance = 0.0f;
-            for (int dz = -kSnapCells; dz <= kSnapCells && cell >= 0; ++dz) {
-                for (int dx = -kSnapCells; dx <= kSnapCells; ++dx) {
-                    const int near = grid_->CellAt(x + dx, z + dz);
-                    if (!grid_->IsWalkable(near)) continue;
-                    const float d = glm::distance(grid_->Center(near), onMesh);
-                    if (best < 0 || d < bestDistance) best = near, bestDistance = d;
-                }
-            }
-            if (best < 0) return false;
-            cell = best;
-        }
+        // Off the horde's floor (in a wall, over a strip cut off from the arena, beyond the
+        // mesh's edge): the point of the nearest walkable cell nearest to the goal, so that those
+        // who come close head for the goal itself as far as the walls let them.
+        float distance = 0.0f;
+        cell = NearestWalkable(goal, kGoalSnapCells, distance);
+        if (cell < 0) return false;
+        onMesh = PointOf(cell, goal);
     }
     goal_ = onMesh;
     goalCell_ = cell;
     asked_ = goal;
     hasGoal_ = true;
     return true;
+}
+
+void Horde::SetGoalBody(const engine::Vector3& centre, const engine::Vector3& forward,
+                        float halfWidth, float halfLength) {
+    const float length = std::hypot(forward.x, forward.z);
+    if (!(length > 1e-4f) || !std::isfinite(length) || !std::isfinite(centre.x) ||
+        !std::isfinite(centre.z) || !(halfWidth >= 0.0f) || !(halfLength >= 0.0f) ||
+        !std::isfinite(halfWidth + halfLength)) {
+        hasBody_ = false;
+        return;
+    }
+    hasBody_ = true;
+    bodyX_ = centre.x;
+    bodyZ_ = centre.z;
+    bodyAxisX_ = forward.x / length;
+    bodyAxisZ_ = forward.z / length;
+    bodyHalfWidth_ = halfWidth;
+    bodyHalfLength_ = halfLength;
 }
 
 void Horde::Chase(int agent) {
@@ -217,8 +275,9 @@ void Horde::Heading(const Agent& agent, float& dx, float& dz) const {
     };
     if (field.Goal() >= 0 && grid.IsWalkable(agent.cell) && !(here < DistanceField::kUnreached)) {
         // The field leads nowhere from here: the goal's cell lies on walkable ground that the
-        // floor under the horde does not reach (a car shoved against a wall stands over a strip
-        // of cells within it). Straight at the goal, as near as the walkable cells let it come.
+        // floor under the horde does not reach (a grid Build made holds one floor, but one given
+        // whole to Assign may hold more). Straight at the goal, as near as the walkable cells let
+        // it come.
         fieldWanted_ = true;
         towards(goal_.x, goal_.z);
         return;
@@ -276,7 +335,42 @@ bool Horde::ClearAhead(const Agent& agent, const engine::Vector3& goal) const {
 
 // ----- Moves -----------------------------------------------------------------------------------
 
+float Horde::DepthInBody(const Agent& a, float x, float z) const {
+    // In the body's own frame: `along` its length, `across` it.
+    const float ex = x - bodyX_, ez = z - bodyZ_;
+    const float along = ex * bodyAxisX_ + ez * bodyAxisZ_;
+    const float across = ex * bodyAxisZ_ - ez * bodyAxisX_;
+    return std::min(bodyHalfLength_ + a.clearance - std::abs(along),
+                    bodyHalfWidth_ + a.clearance - std::abs(across));
+}
+
+void Horde::KeepOffBody(const Agent& a, float& x, float& z) const {
+    const float depth = DepthInBody(a, x, z);
+    if (depth <= 0.0f) return;
+    if (DepthInBody(a, a.x, a.z) > 0.0f && bodySpeed_ > kParkedBodySpeed) {
+        // Already within it: the body came at the agent, and the body's own push (CreaturePush)
+        // moves it aside, out of the car's attack volume. It goes no deeper on its own.
+        if (depth > DepthInBody(a, a.x, a.z)) x = a.x, z = a.z;
+        return;
+    }
+    // Walking in, or pressed against a body that stands (it crept up on the agent, and the agent's
+    // kinematic body would pin it where it stands): out at the nearest side, sliding along it.
+    const float ex = x - bodyX_, ez = z - bodyZ_;
+    float along = ex * bodyAxisX_ + ez * bodyAxisZ_;
+    float across = ex * bodyAxisZ_ - ez * bodyAxisX_;
+    const float halfLength = bodyHalfLength_ + a.clearance;
+    const float halfWidth = bodyHalfWidth_ + a.clearance;
+    if (halfLength - std::abs(along) < halfWidth - std::abs(across)) {
+        along = along < 0.0f ? -halfLength : halfLength;
+    } else {
+        across = across < 0.0f ? -halfWidth : halfWidth;
+    }
+    x = bodyX_ + along * bodyAxisX_ + across * bodyAxisZ_;
+    z = bodyZ_ + along * bodyAxisZ_ - across * bodyAxisX_;
+}
+
 void Horde::MoveTo(Agent& a, float x, float z) const {
+    if (hasBody_) KeepOffBody(a, x, z);
     const WalkableGrid& grid = *grid_;
     auto open = [&](int cell) { return cell == a.cell || grid.IsWalkable(cell); };
     auto cellAt = [&](float px, float pz) { return grid.CellAt(engine::Vector3(px, 0.0f, pz)); };
@@ -436,6 +530,12 @@ void Horde::SeparationRound(int placed) {
 
 void Horde::Update(float dt) {
     if (!grid_ || !(dt > 0.0f) || activeCount_ == 0) return;
+    if (hasBody_) {
+        bodySpeed_ = hadBody_ ? std::hypot(bodyX_ - lastBodyX_, bodyZ_ - lastBodyZ_) / dt : 0.0f;
+        lastBodyX_ = bodyX_;
+        lastBodyZ_ = bodyZ_;
+    }
+    hadBody_ = hasBody_;
     AdvanceField();
     fieldWanted_ = false;
     for (Agent& a : agents_) {

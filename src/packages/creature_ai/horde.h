@@ -19,7 +19,8 @@
 // agent heads straight at the goal itself; while every agent does, no new field is worked out. An
 // agent never leaves the walkable cells: a step into a cell that is not walkable slides along the
 // cell's side instead, so walls and ledges stop it. Agents closer than two radii are pushed apart,
-// moving or standing.
+// moving or standing. Given the body at the goal (SetGoalBody: the car), agents stop short of it
+// by their clearance, however the others press on them.
 //
 // Agents are numbered by slot: a removed agent's number is given to a later one. Adding may
 // allocate (the horde grows); steering and Update allocate nothing.
@@ -38,6 +39,9 @@ class WalkableGrid;
 struct HordeAgentDef {
     float maxSpeed = 3.5f;
     float maxAcceleration = 14.0f;
+    // How far its centre keeps from the goal's body (SetGoalBody): its own radius. Zero or less
+    // takes the horde's agent radius.
+    float clearance = 0.0f;
 };
 
 class Horde {
@@ -58,15 +62,28 @@ public:
     int ActiveCount() const { return activeCount_; }
     float AgentRadius() const { return radius_; }
 
-    // An agent at the walkable point closest to `position` (NavMesh::FindNearest); -1 when no
-    // walkable cell is near.
+    // An agent at the walkable point closest to `position` (NavMesh::FindNearest), or, where
+    // that floor is not the horde's (a crate's top), on the nearest walkable cell within 16
+    // cells (8 m); -1 when none is near.
     int Add(const engine::Vector3& position, const HordeAgentDef& def);
     void Remove(int agent);
     bool IsActive(int agent) const;
 
-    // Where every chasing agent heads. A goal off the walkable area is taken to its nearest
-    // walkable point; false (and the old goal kept) when none is near.
+    // Where every chasing agent heads. A goal off the walkable cells is taken to the nearest
+    // point of the nearest walkable cell within 16 cells (8 m); false (and the old goal kept)
+    // when none is that near.
     bool SetGoal(const engine::Vector3& goal);
+    // The body at the goal (the car), a box seen from above: its centre, the way its length
+    // points (flat) and its half-width and half-length. No agent walks, is pushed or is shoved
+    // into it closer than its clearance, so that a horde pressing in never moves it as a
+    // bulldozer would; one the body came at goes no deeper on its own (the body's push moves it),
+    // or is put out at the nearest side once the body stands.
+    // Cheap to call every frame with the same body.
+    void SetGoalBody(const engine::Vector3& centre, const engine::Vector3& forward, float halfWidth,
+                     float halfLength);
+    void ClearGoalBody() { hasBody_ = false; }
+    bool HasGoalBody() const { return hasBody_; }
+
     void Chase(int agent);
     void Stop(int agent);
     void SetMaxSpeed(int agent, float maxSpeed);
@@ -92,16 +109,28 @@ private:
         float vx = 0.0f, vz = 0.0f;
         float maxSpeed = 0.0f, maxAcceleration = 0.0f;
         float pressX = 0.0f, pressZ = 0.0f;  // the way the others pushed it last, unit length
+        float clearance = 0.0f;              // from the goal's body
         int cell = -1;
         bool active = false, chasing = false;
     };
 
+    // The walkable cell whose centre lies nearest to `point` (flat), within `maxCells` cells'
+    // width of it, and that distance; -1 when there is none.
+    int NearestWalkable(const engine::Vector3& point, int maxCells, float& distance) const;
+    // The point of `cell` nearest to `point`, on the cell's floor.
+    engine::Vector3 PointOf(int cell, const engine::Vector3& point) const;
     // The way down the field from the agent, unit length; zero where the field gives none.
     void Heading(const Agent& agent, float& dx, float& dz) const;
     // Whether the first metres of the straight line from the agent to `goal` are walkable.
     bool ClearAhead(const Agent& agent, const engine::Vector3& goal) const;
-    // Moves the agent to (x, z), or as far towards it as the walkable cells let it.
+    // Moves the agent to (x, z), or as far towards it as the walkable cells and the goal's body
+    // let it.
     void MoveTo(Agent& agent, float x, float z) const;
+    // How deep (x, z) lies within the goal's body grown by the agent's clearance: the least way
+    // out; zero or less outside it.
+    float DepthInBody(const Agent& agent, float x, float z) const;
+    // A move of the agent to (x, z) cut short where it would walk into the goal's body.
+    void KeepOffBody(const Agent& agent, float& x, float& z) const;
     void Separate();
     void SeparationRound(int placed);
     static constexpr int kSeparationRounds = 2;
@@ -125,6 +154,13 @@ private:
     int goalCell_ = -1;
     engine::Vector3 asked_{0.0f};  // the last goal asked for, as asked: every chaser asks
     engine::Vector3 goal_{0.0f};
+    // The goal's body: centre, unit length-wise axis (flat) and half-sizes.
+    bool hasBody_ = false;
+    float bodyX_ = 0.0f, bodyZ_ = 0.0f, bodyAxisX_ = 0.0f, bodyAxisZ_ = 1.0f;
+    float bodyHalfWidth_ = 0.0f, bodyHalfLength_ = 0.0f;
+    // How fast the body went over the last Update, from where it was at the one before.
+    bool hadBody_ = false;
+    float lastBodyX_ = 0.0f, lastBodyZ_ = 0.0f, bodySpeed_ = 0.0f;
 
     // The spatial hash: square buckets of two radii over the grid, hashed into a table of
     // twice as many slots as there are agents, agents sorted into them each Update (a count,

@@ -133,6 +133,45 @@ bool IsWholeTile(const std::uint8_t* data, std::size_t size, std::string& error)
     return true;
 }
 
+// Recast voxelises a box's faces, not its inside: a wall thicker than two agents' width and
+// taller than an agent holds a hollow room of floor, the ground's top under the wall, which the
+// mesh would take for walkable. Every upright box (turned about y at most, as walls, props and
+// the ground are) marks the spans whose floor lies within it, from its bottom up to just below
+// its top, as solid. NavGeometry holds its boxes as runs of eight corners, x from bit 0, y from
+// bit 1 and z from bit 2 of the corner's number.
+void MarkInsidesOfBoxes(rcContext& ctx, const NavGeometry& geometry, float cellHeight,
+                        rcCompactHeightfield& compact) {
+    const std::vector<float>& v = geometry.Vertices();
+    constexpr std::size_t kCorners = 8;
+    for (std::size_t first = 0; first + kCorners * 3 <= v.size(); first += kCorners * 3) {
+        const auto corner = [&](int i, int axis) {
+            return v[first + static_cast<std::size_t>(i) * 3 + static_cast<std::size_t>(axis)];
+        };
+        // Upright: each top corner stands straight above its bottom one.
+        bool upright = true;
+        for (int i : {0, 1, 4, 5}) {
+            upright = upright && std::abs(corner(i, 0) - corner(i | 2, 0)) < 1e-3f &&
+                      std::abs(corner(i, 2) - corner(i | 2, 2)) < 1e-3f;
+        }
+        const float bottom = std::min(corner(0, 1), corner(2, 1));
+        const float top = std::max(corner(0, 1), corner(2, 1));
+        if (!upright || top - bottom < cellHeight) continue;
+        // The footprint, corner by corner round it.
+        float footprint[4 * 3];
+        int n = 0;
+        for (int i : {0, 1, 5, 4}) {
+            footprint[n * 3 + 0] = corner(i, 0);
+            footprint[n * 3 + 1] = bottom;
+            footprint[n * 3 + 2] = corner(i, 2);
+            ++n;
+        }
+        // The floor a box stands on counts as inside it (its top is a voxel above the box's
+        // bottom at most); the box's own top, which may be walked on, does not.
+        rcMarkConvexPolyArea(&ctx, footprint, 4, bottom - cellHeight, top - 0.5f * cellHeight,
+                             RC_NULL_AREA, compact);
+    }
+}
+
 }  // namespace
 
 NavMesh::NavMesh() : filter_(std::make_unique<dtQueryFilter>()) {
@@ -223,6 +262,7 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavMeshSettings& settings
         return fail("the compact heightfield");
     }
     solid.reset();
+    MarkInsidesOfBoxes(ctx, geometry, cfg.ch, *compact);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return fail("erosion");
     if (!rcBuildDistanceField(&ctx, *compact)) return fail("the distance field");
     if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {

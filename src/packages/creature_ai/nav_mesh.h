@@ -43,7 +43,7 @@ struct NavMeshSettings {
 inline constexpr int kMaxGridCells = 1024;
 // Changes whenever Build makes a different mesh of the same scenery (its Recast settings, its
 // steps), so that meshes baked before are known to be stale.
-inline constexpr int kNavMeshBuildVersion = 1;
+inline constexpr int kNavMeshBuildVersion = 2;
 
 class NavMesh {
 public:

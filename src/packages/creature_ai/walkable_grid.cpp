@@ -45,6 +45,11 @@ bool WalkableGrid::Build(const NavMesh& mesh, const engine::Vector3& boundsMin,
             ++walkableCount_;
         }
     }
+    // A step up or down from one cell to the next: what an agent climbs, and what a slope it may
+    // walk rises over one cell.
+    const NavMeshSettings& settings = mesh.Settings();
+    const float slope = std::tan(glm::radians(std::clamp(settings.maxSlopeDegrees, 0.0f, 89.0f)));
+    KeepLargestFloor(settings.maxClimb + cellSize_ * slope);
     if (walkableCount_ == 0) {
         width_ = depth_ = 0;
         walkable_.clear();
@@ -52,6 +57,51 @@ bool WalkableGrid::Build(const NavMesh& mesh, const engine::Vector3& boundsMin,
         return false;
     }
     return true;
+}
+
+void WalkableGrid::KeepLargestFloor(float maxStep) {
+    // Each walkable cell gets the number of its floor, walked out from its first cell in a
+    // breadth-first flood over side steps.
+    const std::size_t cells = walkable_.size();
+    std::vector<int> floorOf(cells, -1);
+    std::vector<int> queue;
+    queue.reserve(cells);
+    int largest = -1;
+    std::size_t largestSize = 0;
+    int floors = 0;
+    for (std::size_t first = 0; first < cells; ++first) {
+        if (walkable_[first] == 0 || floorOf[first] >= 0) continue;
+        const int floor = floors++;
+        queue.clear();
+        queue.push_back(static_cast<int>(first));
+        floorOf[first] = floor;
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const int cell = queue[head];
+            const int x = X(cell), z = Z(cell);
+            const int sides[4] = {CellAt(x + 1, z), CellAt(x - 1, z), CellAt(x, z + 1),
+                                  CellAt(x, z - 1)};
+            for (const int next : sides) {
+                if (next < 0) continue;
+                const auto n = static_cast<std::size_t>(next);
+                if (walkable_[n] == 0 || floorOf[n] >= 0) continue;
+                if (!(std::abs(heights_[n] - heights_[static_cast<std::size_t>(cell)]) <= maxStep))
+                    continue;
+                floorOf[n] = floor;
+                queue.push_back(next);
+            }
+        }
+        if (queue.size() > largestSize) {
+            largestSize = queue.size();
+            largest = floor;
+        }
+    }
+    walkableCount_ = static_cast<int>(largestSize);
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        if (walkable_[cell] != 0 && floorOf[cell] != largest) {
+            walkable_[cell] = 0;
+            heights_[cell] = 0.0f;
+        }
+    }
 }
 
 bool WalkableGrid::Assign(const engine::Vector3& origin, float cellSize, int width, int depth,

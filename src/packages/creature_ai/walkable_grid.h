@@ -5,6 +5,12 @@
 // Since the navmesh keeps an agent's radius from walls and ledges, so do the centres of the
 // walkable cells.
 //
+// Only the floor the horde shares counts: the largest set of cells joined to each other by steps
+// to a side neighbour no higher than an agent climbs. Recast also finds floor where nothing walks
+// up to it, on the top of a thick wall or a wide crate, and such a strip, cut off from the arena
+// by the cells beside the wall, would hold creatures (and a goal) that the arena's field never
+// reaches; the grid leaves it out.
+//
 //   creature_ai::WalkableGrid grid;
 //   grid.Build(mesh, boundsMin, boundsMax);          // the mesh's scenery's bounds
 //   int cell = grid.CellAt(position);                // -1 outside the grid
@@ -27,9 +33,13 @@ public:
     // Metres; a scene so wide that the grid would pass kMaxCellsPerSide is given larger cells.
     static constexpr float kCellSize = 0.5f;
     static constexpr int kMaxCellsPerSide = 1024;
+    // Changes whenever Build makes a different grid of the same mesh, so that grids baked before
+    // are known to be stale.
+    static constexpr int kBuildVersion = 2;
 
-    // Samples `mesh` over the box from `boundsMin` to `boundsMax`. False, leaving the grid empty,
-    // when the mesh is invalid or covers no cell's centre.
+    // Samples `mesh` over the box from `boundsMin` to `boundsMax` and keeps the largest floor
+    // joined by steps. False, leaving the grid empty, when the mesh is invalid or covers no
+    // cell's centre.
     bool Build(const NavMesh& mesh, const engine::Vector3& boundsMin,
                const engine::Vector3& boundsMax);
     // Takes a grid as Build once made it (a baked one): `walkable` and `heights` hold a value a
@@ -62,6 +72,9 @@ public:
     engine::Vector3 Center(int cell) const;
 
 private:
+    // Leaves walkable only the largest set of cells joined by side steps of at most `maxStep`.
+    void KeepLargestFloor(float maxStep);
+
     engine::Vector3 origin_{0.0f};  // the corner of cell 0 with the smallest x and z
     float cellSize_ = kCellSize;
     int width_ = 0, depth_ = 0;

@@ -127,9 +127,9 @@ TEST_F(HordeTest, AnAgentBehindAWallGoesRoundIt) {
     EXPECT_GT(walked, 10.0f * 1.3f) << "round the wall, not across";
 }
 
-// A goal on walkable ground that the agents' floor does not reach (a car shoved against a wall
-// stands over cells walled off from the arena): the field leads nowhere, and the agent walks
-// straight at the goal as near as the walls let it, instead of standing where it is.
+// A goal on floor that the agents' floor does not reach (a closed pen): the grid leaves the pen
+// out, the goal is taken to the nearest floor outside, and the agent comes as near as the walls
+// let it instead of standing where it is.
 TEST_F(HordeTest, AnAgentComesAsNearAsItCanToAGoalWalledOffFromIt) {
     creature_ai::NavGeometry geometry;
     geometry.AddBox(Vector3(0.0f, -0.5f, 0.0f), Vector3(15.0f, 0.5f, 15.0f));
@@ -141,7 +141,7 @@ TEST_F(HordeTest, AnAgentComesAsNearAsItCanToAGoalWalledOffFromIt) {
     BuildFrom(geometry);
     if (HasFatalFailure()) return;
     const Vector3 goal(8.0f, 0.0f, 8.0f);
-    ASSERT_TRUE(grid.IsWalkable(grid.CellAt(goal))) << "the pen's floor is walkable";
+    ASSERT_FALSE(grid.IsWalkable(grid.CellAt(goal))) << "the pen's floor is cut off";
 
     const int agent = horde.Add(Vector3(-5.0f, 0.0f, 0.0f), {.maxSpeed = 4.0f});
     ASSERT_GE(agent, 0);
@@ -211,12 +211,80 @@ TEST_F(HordeTest, AShoveSlidesAlongTheWallInItsWay) {
     EXPECT_GT(at.x, -1.5f);
     EXPECT_NEAR(at.z, 1.0f, 0.05f) << "the part along the wall is kept";
     EXPECT_FALSE(horde.Shove(-1, Vector3(1.0f, 0.0f, 0.0f)));
-    // Up on the crate, where the grid knows only the floor below, it keeps to the top.
-    const int up = horde.Add(Vector3(8.0f, 2.5f, 8.0f), {});
+    // Dropped on the crate, whose top nobody walks to, it joins on the floor beside it.
+    const int up = horde.Add(Vector3(8.0f, 2.5f, 7.0f), {});
     ASSERT_GE(up, 0);
-    ASSERT_TRUE(horde.Shove(up, Vector3(0.5f, 0.0f, 0.5f)));
-    EXPECT_NEAR(horde.Position(up).y, 2.0f, 0.15f);
+    const Vector3 down = horde.Position(up);
+    EXPECT_NEAR(down.y, 0.0f, 0.15f);
+    EXPECT_FALSE(std::abs(down.x - 8.0f) < 2.0f && std::abs(down.z - 8.0f) < 2.0f)
+        << "on the crate at " << down.x << " " << down.z;
+    EXPECT_LT(FlatDistance(down, Vector3(8.0f, 0.0f, 7.0f)), 3.0f);
     EXPECT_TRUE(horde.Shove(agent, Vector3(std::nanf(""), 0.0f, 0.0f)) == false);
+}
+
+// The goal's body (a car 2 x 4.2 m): agents chasing its centre gather round it no nearer than
+// their clearance, pressed on by those behind; one the body drives onto is left for the body's
+// push while it moves, and put out at the nearest side once it stands.
+TEST_F(HordeTest, AgentsKeepTheirClearanceFromTheGoalsBody) {
+    Build(false);
+    const Vector3 forward = glm::normalize(Vector3(1.0f, 0.0f, 2.0f));
+    const Vector3 right(forward.z, 0.0f, -forward.x);
+    constexpr float kHalfWidth = 1.0f, kHalfLength = 2.1f, kClearance = 0.55f;
+    // How far inside the body grown by the clearance a point lies (the least way out).
+    auto depth = [&](Vector3 centre, Vector3 p) {
+        const Vector3 e = p - centre;
+        return std::min(kHalfLength + kClearance - std::abs(glm::dot(e, forward)),
+                        kHalfWidth + kClearance - std::abs(glm::dot(e, right)));
+    };
+    const Vector3 centre(2.0f, 0.0f, 1.0f);
+    std::vector<int> agents;
+    for (int i = 0; i < 40; ++i) {
+        const float angle = 0.157f * static_cast<float>(i);
+        agents.push_back(
+            horde.Add(centre + Vector3(9.0f * std::cos(angle), 0.0f, 9.0f * std::sin(angle)),
+                      {.maxSpeed = 3.0f, .clearance = kClearance}));
+        ASSERT_GE(agents.back(), 0);
+        horde.Chase(agents.back());
+    }
+    ASSERT_TRUE(horde.SetGoal(centre));
+    horde.SetGoalBody(centre, forward, kHalfWidth, kHalfLength);
+    float nearest = 100.0f;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        horde.Update(kDt);
+        for (const int agent : agents) {
+            ASSERT_LE(depth(centre, horde.Position(agent)), 1e-3f) << "frame " << frame;
+            nearest = std::min(nearest, -depth(centre, horde.Position(agent)));
+        }
+    }
+    EXPECT_LT(nearest, 0.05f) << "up against the body";
+
+    struct Case {
+        const char* name;
+        int standingFrames;  // after the body came over the agent
+        bool putOut;
+    };
+    for (const Case c : {Case{"driving on", 0, false}, Case{"parked", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        Horde one;
+        ASSERT_TRUE(one.Init(mesh, grid, 0.4f));
+        const int agent = one.Add(Vector3(0.0f, 0.0f, 3.0f), {.clearance = kClearance});
+        ASSERT_GE(agent, 0);
+        const Vector3 ahead(0.0f, 0.0f, 1.0f);
+        // At 6 m/s along z the body's grown front passes the agent by 0.15 m.
+        Vector3 at(0.0f, 0.0f, 0.0f);
+        for (int frame = 0; frame < 5; ++frame) {
+            at.z += 0.1f;
+            one.SetGoalBody(at, ahead, kHalfWidth, kHalfLength);
+            one.Update(kDt);
+        }
+        for (int frame = 0; frame < c.standingFrames; ++frame)
+            one.Update(kDt);
+        if (c.putOut) {
+            EXPECT_NEAR(one.Position(agent).z, at.z + kHalfLength + kClearance, 0.01f);
+        } else {
+            EXPECT_NEAR(one.Position(agent).z, 3.0f, 1e-4f) << "no deeper, and not moved out";
+        }
+    }
 }
 
 TEST_F(HordeTest, SlotsAreGivenAgainAndThereIsNoCap) {

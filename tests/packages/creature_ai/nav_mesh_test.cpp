@@ -135,6 +135,28 @@ TEST(NavMeshBuildTest, AgentsKeepTheirRadiusFromWalls) {
     EXPECT_GE(onMesh.x, 0.5f + 0.4f - 0.2f);
 }
 
+// Recast sees a box's faces, not its inside: a wall thick and tall enough to hold an agent, turned
+// or not, must still have no floor within it, only on its top.
+TEST(NavMeshBuildTest, AThickTallWallHasNoFloorInside) {
+    for (const float yaw : {0.0f, 30.0f}) {
+        SCOPED_TRACE(yaw);
+        NavGeometry geometry;
+        AddGround(geometry);
+        geometry.AddBox(Placement(Vector3(0.0f, 1.25f, 0.0f), yaw), Vector3(1.5f, 1.25f, 8.0f));
+        NavMesh mesh;
+        ASSERT_TRUE(mesh.Build(geometry, {}));
+        for (const float along : {-5.0f, 0.0f, 5.0f}) {
+            const Vector3 inside =
+                Vector3(glm::rotate(glm::mat4(1.0f), glm::radians(yaw), engine::kUp) *
+                        glm::vec4(0.0f, 0.5f, along, 1.0f));
+            Vector3 onMesh;
+            ASSERT_TRUE(mesh.FindNearest(inside, onMesh, Vector3(0.2f, 3.0f, 0.2f)));
+            EXPECT_NEAR(onMesh.y, 2.5f, 0.2f)
+                << "floor at " << onMesh.x << " " << onMesh.y << " " << onMesh.z;
+        }
+    }
+}
+
 TEST(NavMeshBuildTest, PointsOffTheMeshSnapOnlyWithinTheSearchBox) {
     NavGeometry geometry;
     AddGround(geometry);
