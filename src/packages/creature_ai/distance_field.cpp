@@ -39,9 +39,10 @@ void DistanceField::Reset(const WalkableGrid& grid) {
         steps_[static_cast<std::size_t>(cell)] = open;
     }
     cost_.assign(cells, kNone);
-    settled_.assign(cells, 0);
-    straight_.cells.assign(cells, 0);
-    diagonal_.cells.assign(cells, 0);
+    for (Queue* queue : {&straight_, &diagonal_}) {
+        queue->cells.assign(cells, 0);
+        queue->costs.assign(cells, 0);
+    }
     metresPerUnit_ = grid.CellSize() / static_cast<float>(kStraight);
     goal_ = -1;
     complete_ = true;
@@ -49,7 +50,6 @@ void DistanceField::Reset(const WalkableGrid& grid) {
 
 void DistanceField::Begin(int goalCell) {
     std::fill(cost_.begin(), cost_.end(), kNone);
-    std::fill(settled_.begin(), settled_.end(), 0);
     straight_.head = straight_.tail = diagonal_.head = diagonal_.tail = 0;
     goal_ = goalCell;
     complete_ = !grid_ || !grid_->IsWalkable(goalCell);
@@ -59,29 +59,28 @@ void DistanceField::Begin(int goalCell) {
 
 void DistanceField::Push(Queue& queue, int cell, std::uint32_t cost) {
     cost_[static_cast<std::size_t>(cell)] = cost;
+    queue.costs[queue.tail] = cost;
     queue.cells[queue.tail++] = cell;
 }
 
 bool DistanceField::Advance(int budget) {
     if (complete_) return true;
     while (budget > 0) {
-        // The cheaper head of the two queues; a cell already settled (queued twice) is skipped.
+        // The cheaper head of the two queues; an entry overtaken by a cheaper way is skipped.
         Queue* from = nullptr;
         if (!straight_.Empty()) from = &straight_;
         if (!diagonal_.Empty() &&
-            (!from || cost_[static_cast<std::size_t>(diagonal_.cells[diagonal_.head])] <
-                          cost_[static_cast<std::size_t>(straight_.cells[straight_.head])])) {
+            (!from || diagonal_.costs[diagonal_.head] < straight_.costs[straight_.head])) {
             from = &diagonal_;
         }
         if (!from) {
             complete_ = true;
             return true;
         }
+        const std::uint32_t here = from->costs[from->head];
         const int cell = from->cells[from->head++];
-        if (settled_[static_cast<std::size_t>(cell)]) continue;
-        settled_[static_cast<std::size_t>(cell)] = 1;
+        if (here != cost_[static_cast<std::size_t>(cell)]) continue;
         --budget;
-        const std::uint32_t here = cost_[static_cast<std::size_t>(cell)];
         const std::uint8_t open = steps_[static_cast<std::size_t>(cell)];
         for (int i = 0; i < 8; ++i) {
             if (!(open & (1u << i))) continue;
@@ -89,7 +88,8 @@ bool DistanceField::Advance(int budget) {
             const auto n = static_cast<std::size_t>(next);
             const bool straight = i < 4;
             const std::uint32_t cost = here + (straight ? kStraight : kDiagonal);
-            if (settled_[n] || cost >= cost_[n]) continue;
+            // A settled cell costs no more than `here`, so it is never queued again.
+            if (cost >= cost_[n]) continue;
             Push(straight ? straight_ : diagonal_, next, cost);
         }
     }
