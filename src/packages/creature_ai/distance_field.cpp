@@ -1,6 +1,7 @@
 #include "packages/creature_ai/distance_field.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "packages/creature_ai/walkable_grid.h"
 
@@ -23,6 +24,7 @@ void DistanceField::Reset(const WalkableGrid& grid) {
     grid_ = &grid;
     width_ = grid.Width();
     const auto cells = static_cast<std::size_t>(grid.CellCount());
+    assert(cells <= kCellMask + 1u && "a grid's cells are numbered within an entry's cell bits");
     steps_.assign(cells, 0);
     for (int cell = 0; cell < grid.CellCount(); ++cell) {
         if (!grid.IsWalkable(cell)) continue;
@@ -39,10 +41,8 @@ void DistanceField::Reset(const WalkableGrid& grid) {
         steps_[static_cast<std::size_t>(cell)] = open;
     }
     cost_.assign(cells, kNone);
-    for (Queue* queue : {&straight_, &diagonal_}) {
-        queue->cells.assign(cells, 0);
-        queue->costs.assign(cells, 0);
-    }
+    straight_.entries.assign(cells, 0);
+    diagonal_.entries.assign(cells, 0);
     metresPerUnit_ = grid.CellSize() / static_cast<float>(kStraight);
     goal_ = -1;
     complete_ = true;
@@ -59,32 +59,35 @@ void DistanceField::Begin(int goalCell) {
 
 void DistanceField::Push(Queue& queue, int cell, std::uint32_t cost) {
     cost_[static_cast<std::size_t>(cell)] = cost;
-    queue.costs[queue.tail] = cost;
-    queue.cells[queue.tail++] = cell;
+    queue.entries[queue.tail++] = static_cast<std::uint32_t>(cell) | cost << kCellBits;
 }
 
 bool DistanceField::Advance(int budget) {
     if (complete_) return true;
     while (budget > 0) {
-        // The cheaper head of the two queues; an entry overtaken by a cheaper way is skipped.
+        // The cheaper head of the two queues (their costs' low bits, compared round the clock);
+        // an entry overtaken by a cheaper way is skipped.
         Queue* from = nullptr;
         if (!straight_.Empty()) from = &straight_;
         if (!diagonal_.Empty() &&
-            (!from || diagonal_.costs[diagonal_.head] < straight_.costs[straight_.head])) {
+            (!from ||
+             static_cast<std::int32_t>((diagonal_.entries[diagonal_.head] & ~kCellMask) -
+                                       (straight_.entries[straight_.head] & ~kCellMask)) < 0)) {
             from = &diagonal_;
         }
         if (!from) {
             complete_ = true;
             return true;
         }
-        const std::uint32_t here = from->costs[from->head];
-        const int cell = from->cells[from->head++];
-        if (here != cost_[static_cast<std::size_t>(cell)]) continue;
+        const std::uint32_t entry = from->entries[from->head++];
+        const std::uint32_t cell = entry & kCellMask;
+        const std::uint32_t here = cost_[cell];
+        if ((here << kCellBits) != (entry & ~kCellMask)) continue;
         --budget;
         const std::uint8_t open = steps_[static_cast<std::size_t>(cell)];
         for (int i = 0; i < 8; ++i) {
             if (!(open & (1u << i))) continue;
-            const int next = cell + kSteps[i].dx + kSteps[i].dz * width_;
+            const int next = static_cast<int>(cell) + kSteps[i].dx + kSteps[i].dz * width_;
             const auto n = static_cast<std::size_t>(next);
             const bool straight = i < 4;
             const std::uint32_t cost = here + (straight ? kStraight : kDiagonal);
