@@ -38,6 +38,15 @@ const TypeInfo* FindTypeInfo() {
     return FindTypeInfo(std::type_index(typeid(T)));
 }
 
+// The per-frame hooks, as bits: the world's passes call a component only for the hooks its type
+// overrides (the registry finds them out for registered types; others get every pass).
+enum FrameHooks : std::uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kEveryFrameHook = kFixedUpdateHook | kUpdateHook | kLateUpdateHook,
+};
+
 // Names one routine started on a component, to stop it early.
 struct RoutineHandle {
     std::uint64_t id = 0;

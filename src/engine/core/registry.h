@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -91,6 +92,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<StaticInfo> statics;
+    // Which of FixedUpdate, Update and LateUpdate the type overrides (FrameHooks bits).
+    std::uint8_t frameHooks = kEveryFrameHook;
 
     bool IsComponent() const { return static_cast<bool>(create); }
     const FieldInfo* FindField(std::string_view fieldName) const;
@@ -100,6 +103,33 @@ struct TypeInfo {
 
 template <class T>
 class TypeBuilder;
+
+namespace detail {
+// Whether T (or a class between it and Component) overrides a hook: `&T::Update` names the class
+// that declares the Update it finds. An override that cannot be named from here (a private one)
+// counts as one.
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+    using Hook = void (Component::*)();
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { &T::FixedUpdate; }) {
+        hooks |= kFixedUpdateHook;
+    } else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) {
+        hooks |= kFixedUpdateHook;
+    }
+    if constexpr (!requires { &T::Update; }) {
+        hooks |= kUpdateHook;
+    } else if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) {
+        hooks |= kUpdateHook;
+    }
+    if constexpr (!requires { &T::LateUpdate; }) {
+        hooks |= kLateUpdateHook;
+    } else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) {
+        hooks |= kLateUpdateHook;
+    }
+    return hooks;
+}
+}  // namespace detail
 
 class Registry {
 public:
@@ -204,6 +234,7 @@ bool Registry::Register(std::string name, void (*describe)(TypeBuilder<T>&)) {
     if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>) {
         info.create = [] { return std::unique_ptr<Component>(new T()); };
     }
+    if constexpr (std::is_base_of_v<Component, T>) info.frameHooks = detail::FrameHooksOf<T>();
     TypeBuilder<T> builder(info);
     describe(builder);
     return true;

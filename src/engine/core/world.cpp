@@ -116,6 +116,10 @@ Component& SceneObject::AddComponentImpl(std::unique_ptr<Component> component,
     c.id_ = world_->Allocate(world_->componentSlots_, world_->freeComponentSlots_, &c);
     components_.push_back(std::move(component));
     world_->components_.push_back(&c);
+    const std::uint8_t hooks = type ? type->frameHooks : std::uint8_t{kEveryFrameHook};
+    if (hooks & kFixedUpdateHook) world_->fixedUpdaters_.push_back(&c);
+    if (hooks & kUpdateHook) world_->updaters_.push_back(&c);
+    if (hooks & kLateUpdateHook) world_->lateUpdaters_.push_back(&c);
     world_->BumpRevision();
     if (placed_ && activeInHierarchy_) world_->Wake(c);
     return c;
@@ -423,29 +427,32 @@ int World::BeginFixedSteps() {
 }
 
 void World::RunFixedUpdates() {
-    CallStarted(&Component::FixedUpdate);
+    CallStarted(fixedUpdaters_, &Component::FixedUpdate);
 }
 
 void World::EndFixedSteps() {
     time_.SetInFixedStep(false);
 }
 
-void World::CallStarted(void (Component::*hook)()) {
+void World::CallStarted(const std::vector<Component*>& list, void (Component::*hook)()) {
     // Components added during this loop are not started yet, so the count taken here covers
-    // every component that may run.
-    const std::size_t count = components_.size();
+    // every component that may run (and the list only grows before the next compaction).
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) (c->*hook)();
+        Component* c = list[i];
+        // IsActiveAndEnabled, spelled out: this runs for every component thrice a frame.
+        if (c && c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) {
+            (c->*hook)();
+        }
     }
 }
 
 void World::RunUpdates() {
-    CallStarted(&Component::Update);
+    CallStarted(updaters_, &Component::Update);
 }
 
 void World::RunLateUpdates() {
-    CallStarted(&Component::LateUpdate);
+    CallStarted(lateUpdaters_, &Component::LateUpdate);
 }
 
 void World::RunPendingDestroys() {
@@ -474,7 +481,11 @@ void World::RunPendingDestroys() {
 void World::Compact() {
     if (!needsCompaction_) return;
     needsCompaction_ = false;
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    const auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(fixedUpdaters_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
     for (auto& owned : objects_) {
         SceneObject& object = *owned;
         std::erase_if(object.components_,

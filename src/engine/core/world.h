@@ -126,8 +126,8 @@ private:
     void Wake(Component& component);
     void Sleep(Component& component);
     void QueueStart(Component& component);
-    // Calls `hook` on every started, active and enabled component, in creation order.
-    void CallStarted(void (Component::*hook)());
+    // Calls `hook` on every started, active and enabled component of `list`, in creation order.
+    void CallStarted(const std::vector<Component*>& list, void (Component::*hook)());
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void Compact();
@@ -141,7 +141,10 @@ private:
     DelayedCalls invokes_{time_};
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
-    std::vector<Component*> components_;                 // creation order, for the frame calls
+    std::vector<Component*> components_;                 // creation order
+    // Those of components_ whose type has the hook, in the same order: most components (a
+    // figure's parts, colliders, interface pieces) have none, and the passes need not visit them.
+    std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
     std::vector<Slot> objectSlots_, componentSlots_;
     std::vector<std::uint32_t> freeObjectSlots_, freeComponentSlots_;
     std::vector<ObjectId> startQueue_, startBatch_;

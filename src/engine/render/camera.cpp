@@ -10,16 +10,40 @@
 
 namespace engine {
 
+namespace {
+// A main camera: on an active object tagged "MainCamera", enabled, and the first camera of its
+// object (a disabled first camera hides the others on the same object).
+bool IsMain(const Camera& camera) {
+    const SceneObject& object = camera.GetObject();
+    return camera.IsActiveAndEnabled() && object.CompareTag("MainCamera") &&
+           object.GetComponent<Camera>() == &camera;
+}
+}  // namespace
+
 Camera* Camera::Main(const World& world) {
+    Camera* found = nullptr;
+    int candidates = 0;
+    for (Camera* camera : EnabledList<Camera>::Of(world)) {
+        if (!IsMain(*camera)) continue;
+        found = camera;
+        ++candidates;
+    }
+    if (candidates <= 1) return found;
+    // The list keeps no order; with more than one, the first object in creation order wins.
     for (const auto& object : world.Objects()) {
-        if (world.Resolve(object->Id()) != object.get() || !object->ActiveInHierarchy() ||
-            !object->CompareTag("MainCamera")) {
-            continue;
-        }
+        if (world.Resolve(object->Id()) != object.get()) continue;
         Camera* camera = object->GetComponent<Camera>();
-        if (camera && camera->IsActiveAndEnabled()) return camera;
+        if (camera && IsMain(*camera)) return camera;
     }
     return nullptr;
+}
+
+void Camera::OnEnable() {
+    listed_.Join(*this);
+}
+
+void Camera::OnDisable() {
+    listed_.Leave();
 }
 
 glm::mat4 Camera::ViewMatrix() const {

@@ -4,6 +4,7 @@
 // one drawn to the screen.
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ public:
     float farClip = 1000.0f;
     Color backgroundColor{0.45f, 0.62f, 0.85f, 1.0f};  // the sky
 
-    // The first active, enabled camera on an object tagged "MainCamera"; null when none.
+    // The first active, enabled camera on an object tagged "MainCamera"; null when none. It
+    // looks among the world's enabled cameras, not its objects, so it is cheap every frame.
     static Camera* Main(const World& world);
 
     // World to OpenGL eye space (which looks down -z): the inverse of the object's position and
@@ -32,6 +34,12 @@ public:
     // Where a world point lands in a `size` pixel image (x right, y down from the top-left
     // corner), with its distance along the camera's forward axis in z (negative behind it).
     Vector3 WorldToPixel(const Vector3& world, const glm::ivec2& size) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    EnabledList<Camera>::Entry listed_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/pose_watchers.h"
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
@@ -37,6 +38,7 @@ constexpr double kLongestFrame = 0.1;
 WindowedRunner::WindowedRunner(Engine& engine) : engine_(engine) {}
 
 WindowedRunner::~WindowedRunner() {
+    if (watchingPoses_) PoseWatchers::Of(engine_.GetWorld()).Remove();
     engine_.GetWorld().GetServices().Provide<ScreenshotSource>(nullptr);
     if (drawSystem_) engine_.Loop().Remove(drawSystem_);
     if (eventsSystem_) engine_.Loop().Remove(eventsSystem_);
@@ -91,6 +93,9 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
                                             [this](float) { PollEvents(); });
     drawSystem_ = engine_.Loop().Add(FramePhase::Draw, "window: draw", [this](float) { Draw(); });
     engine_.GetWorld().GetServices().Provide<ScreenshotSource>(this);
+    // What the window draws: the figures pose every frame.
+    if (!watchingPoses_) PoseWatchers::Of(engine_.GetWorld()).Add();
+    watchingPoses_ = true;
     Log::Info(fmt::format("window open: {}×{}{}", window_.Size().x, window_.Size().y,
                           settings.offscreen ? " (hidden)" : ""));
     return true;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/pose_watchers.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
@@ -55,6 +56,11 @@ bool CreatureFigure::Find() {
     }
     if (creature_->IsDead()) return false;
     attacksSeen_ = creature_->AttackCount();
+    // A figure that dies keeps the pose it died in (the fall carries it so; a ragdoll starts
+    // from the rest pose), so it takes that pose before anything else moves it.
+    creature_->AddDeathListener([self = engine::Ref<CreatureFigure>(this)](CreatureAI&) {
+        if (CreatureFigure* figure = self.Get()) figure->PoseNow();
+    });
     return true;
 }
 
@@ -84,22 +90,33 @@ void CreatureFigure::LateUpdate() {
         if (!attack_ || attackTime_ > attack_->duration) attackTime_ = -1.0f;
     }
 
-    const float walking =
+    walking_ =
         std::clamp((speed_ - kStandingSpeed) / (kFullWalkSpeed - kStandingSpeed), 0.0f, 1.0f);
-    float lunge = 0.0f;
+    lunge_ = 0.0f;
     if (attack_ && attackTime_ >= 0.0f) {
-        lunge = std::min(
+        lunge_ = std::min(
             {1.0f, attackTime_ / kLungeFade, (attack_->duration - attackTime_) / kLungeFade});
-        lunge = std::max(lunge, 0.0f);
+        lunge_ = std::max(lunge_, 0.0f);
     }
+    stale_ = true;
+    if (engine::PoseWatchers::AnyIn(GetObject().GetWorld())) Pose(*figure);
+}
+
+void CreatureFigure::PoseNow() {
+    if (!stale_) return;
+    if (engine::ModelRenderer* figure = figure_.Get()) Pose(*figure);
+}
+
+void CreatureFigure::Pose(engine::ModelRenderer& figure) {
+    stale_ = false;
     const float walkTime = phase_ * (walk_ ? walk_->duration : 0.0f);
     const float lungeTime = std::max(attackTime_, 0.0f);
-    if (walking >= 1.0f && walk_) {
+    if (walking_ >= 1.0f && walk_) {
         // In full stride the walk moves every part the sway does: no need to pose the sway.
-        figure->Pose({{walk_, walkTime, 1.0f}, {attack_, lungeTime, lunge}});
+        figure.Pose({{walk_, walkTime, 1.0f}, {attack_, lungeTime, lunge_}});
     } else {
-        figure->Pose(
-            {{idle_, idleTime_, 1.0f}, {walk_, walkTime, walking}, {attack_, lungeTime, lunge}});
+        figure.Pose(
+            {{idle_, idleTime_, 1.0f}, {walk_, walkTime, walking_}, {attack_, lungeTime, lunge_}});
     }
 }
 

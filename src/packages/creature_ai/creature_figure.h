@@ -5,6 +5,12 @@
 // and lunges each time it strikes. Once the creature is dead it lets go: the fall or the ragdoll
 // carries the figure from then on.
 //
+// Its parts move only while something looks at them (engine::PoseWatchers: a window that draws
+// them, a test): a headless run keeps the walk's phase, the sway's and the lunge's times but
+// leaves the parts where they are, since nothing the game's rules read depends on them (a
+// ragdoll stands its bodies in the rest pose). PoseNow gives the parts what the latest frame
+// gave the figure, exactly as if it had been posed then.
+//
 // Scene data, on the creature's root beside its CreatureAI:
 //   {"type": "CreatureFigure", "fields": {"stride": 2.4}}
 
@@ -32,11 +38,15 @@ public:
     // Seconds into the current lunge; negative while it is not lunging.
     float AttackTime() const { return attackTime_; }
 
+    // Poses the parts as the latest frame would have, when they are not already so.
+    void PoseNow();
+
     void Start() override;
     void LateUpdate() override;
 
 private:
     bool Find();
+    void Pose(engine::ModelRenderer& figure);
 
     engine::Ref<CreatureAI> creature_;
     engine::Ref<engine::ModelRenderer> figure_;
@@ -50,6 +60,10 @@ private:
     float idleTime_ = 0.0f;
     float attackTime_ = -1.0f;
     int attacksSeen_ = 0;
+    // The blends of the latest frame, and whether the parts still show an older one.
+    float walking_ = 0.0f;
+    float lunge_ = 0.0f;
+    bool stale_ = false;
 };
 
 }  // namespace creature_ai

@@ -1,6 +1,7 @@
 #include "packages/creature_ai/distance_field.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "packages/creature_ai/walkable_grid.h"
 
@@ -23,6 +24,7 @@ void DistanceField::Reset(const WalkableGrid& grid) {
     grid_ = &grid;
     width_ = grid.Width();
     const auto cells = static_cast<std::size_t>(grid.CellCount());
+    assert(cells <= kCellMask + 1u && "a grid's cells are numbered within an entry's cell bits");
     steps_.assign(cells, 0);
     for (int cell = 0; cell < grid.CellCount(); ++cell) {
         if (!grid.IsWalkable(cell)) continue;
@@ -39,9 +41,8 @@ void DistanceField::Reset(const WalkableGrid& grid) {
         steps_[static_cast<std::size_t>(cell)] = open;
     }
     cost_.assign(cells, kNone);
-    settled_.assign(cells, 0);
-    straight_.cells.assign(cells, 0);
-    diagonal_.cells.assign(cells, 0);
+    straight_.entries.assign(cells, 0);
+    diagonal_.entries.assign(cells, 0);
     metresPerUnit_ = grid.CellSize() / static_cast<float>(kStraight);
     goal_ = -1;
     complete_ = true;
@@ -49,7 +50,6 @@ void DistanceField::Reset(const WalkableGrid& grid) {
 
 void DistanceField::Begin(int goalCell) {
     std::fill(cost_.begin(), cost_.end(), kNone);
-    std::fill(settled_.begin(), settled_.end(), 0);
     straight_.head = straight_.tail = diagonal_.head = diagonal_.tail = 0;
     goal_ = goalCell;
     complete_ = !grid_ || !grid_->IsWalkable(goalCell);
@@ -59,37 +59,40 @@ void DistanceField::Begin(int goalCell) {
 
 void DistanceField::Push(Queue& queue, int cell, std::uint32_t cost) {
     cost_[static_cast<std::size_t>(cell)] = cost;
-    queue.cells[queue.tail++] = cell;
+    queue.entries[queue.tail++] = static_cast<std::uint32_t>(cell) | cost << kCellBits;
 }
 
 bool DistanceField::Advance(int budget) {
     if (complete_) return true;
     while (budget > 0) {
-        // The cheaper head of the two queues; a cell already settled (queued twice) is skipped.
+        // The cheaper head of the two queues (their costs' low bits, compared round the clock);
+        // an entry overtaken by a cheaper way is skipped.
         Queue* from = nullptr;
         if (!straight_.Empty()) from = &straight_;
         if (!diagonal_.Empty() &&
-            (!from || cost_[static_cast<std::size_t>(diagonal_.cells[diagonal_.head])] <
-                          cost_[static_cast<std::size_t>(straight_.cells[straight_.head])])) {
+            (!from ||
+             static_cast<std::int32_t>((diagonal_.entries[diagonal_.head] & ~kCellMask) -
+                                       (straight_.entries[straight_.head] & ~kCellMask)) < 0)) {
             from = &diagonal_;
         }
         if (!from) {
             complete_ = true;
             return true;
         }
-        const int cell = from->cells[from->head++];
-        if (settled_[static_cast<std::size_t>(cell)]) continue;
-        settled_[static_cast<std::size_t>(cell)] = 1;
+        const std::uint32_t entry = from->entries[from->head++];
+        const std::uint32_t cell = entry & kCellMask;
+        const std::uint32_t here = cost_[cell];
+        if ((here << kCellBits) != (entry & ~kCellMask)) continue;
         --budget;
-        const std::uint32_t here = cost_[static_cast<std::size_t>(cell)];
         const std::uint8_t open = steps_[static_cast<std::size_t>(cell)];
         for (int i = 0; i < 8; ++i) {
             if (!(open & (1u << i))) continue;
-            const int next = cell + kSteps[i].dx + kSteps[i].dz * width_;
+            const int next = static_cast<int>(cell) + kSteps[i].dx + kSteps[i].dz * width_;
             const auto n = static_cast<std::size_t>(next);
             const bool straight = i < 4;
             const std::uint32_t cost = here + (straight ? kStraight : kDiagonal);
-            if (settled_[n] || cost >= cost_[n]) continue;
+            // A settled cell costs no more than `here`, so it is never queued again.
+            if (cost >= cost_[n]) continue;
             Push(straight ? straight_ : diagonal_, next, cost);
         }
     }

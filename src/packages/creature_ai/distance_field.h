@@ -51,12 +51,18 @@ private:
 
     // Cells reached by straight steps and by diagonal ones, each in the order of their cost:
     // Dijkstra's order comes from taking the cheaper head of the two. A cell enters each queue
-    // at most once, so each holds at most every cell.
+    // at most once, so each holds at most every cell. An entry is the cell's number (under
+    // 2^20: kMaxCellsPerSide squared) with, in the top 12 bits, the cost it was queued with:
+    // the queues' live entries never lie more than a few steps apart, so those bits order them.
+    // An entry whose cost no longer matches its cell's was overtaken by a cheaper way and is
+    // passed over, so no cell needs a mark of its own once settled.
     struct Queue {
-        std::vector<std::int32_t> cells;
+        std::vector<std::uint32_t> entries;
         std::size_t head = 0, tail = 0;
         bool Empty() const { return head == tail; }
     };
+    static constexpr int kCellBits = 20;
+    static constexpr std::uint32_t kCellMask = (1u << kCellBits) - 1u;
     void Push(Queue& queue, int cell, std::uint32_t cost);
 
     const WalkableGrid* grid_ = nullptr;
@@ -65,7 +71,6 @@ private:
     // .cpp), worked out once in Reset so that Advance reads one byte a cell.
     std::vector<std::uint8_t> steps_;
     std::vector<std::uint32_t> cost_;
-    std::vector<std::uint8_t> settled_;
     Queue straight_, diagonal_;
     float metresPerUnit_ = 0.0f;
     int goal_ = -1;

@@ -88,6 +88,8 @@ int Horde::Add(const engine::Vector3& position, const HordeAgentDef& def) {
         pushX_.push_back(0.0f);
         pushZ_.push_back(0.0f);
         bucketAgents_.resize(agents_.size());
+        bucketX_.resize(agents_.size());
+        bucketZ_.resize(agents_.size());
         if (agents_.size() * 2 > tableMask_ + 1) {
             tableMask_ = tableMask_ * 2 + 1;
             bucketStart_.assign(tableMask_ + 2, 0);
@@ -459,6 +461,14 @@ void Horde::Separate() {
 void Horde::SeparationRound(int placed) {
     const int slots = static_cast<int>(agents_.size());
     const float reach = 2.0f * radius_;
+    // The positions in bucket order, so that the look at the neighbours reads them one after
+    // the other rather than across every agent's record.
+    for (int k = 0; k < placed; ++k) {
+        const Agent& o =
+            agents_[static_cast<std::size_t>(bucketAgents_[static_cast<std::size_t>(k)])];
+        bucketX_[static_cast<std::size_t>(k)] = o.x;
+        bucketZ_[static_cast<std::size_t>(k)] = o.z;
+    }
     for (int i = 0; i < slots; ++i) {
         pushX_[static_cast<std::size_t>(i)] = pushZ_[static_cast<std::size_t>(i)] = 0.0f;
         if (bucketOf_[static_cast<std::size_t>(i)] < 0) continue;
@@ -484,8 +494,8 @@ void Horde::SeparationRound(int placed) {
                 for (int k = begin; k < end; ++k) {
                     const int j = bucketAgents_[static_cast<std::size_t>(k)];
                     if (j == i) continue;
-                    const Agent& o = agents_[static_cast<std::size_t>(j)];
-                    const float ex = a.x - o.x, ez = a.z - o.z;
+                    const float ex = a.x - bucketX_[static_cast<std::size_t>(k)];
+                    const float ez = a.z - bucketZ_[static_cast<std::size_t>(k)];
                     const float d2 = ex * ex + ez * ez;
                     if (d2 >= reach * reach) continue;
                     const float d = std::sqrt(d2);

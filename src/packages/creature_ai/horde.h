@@ -174,7 +174,8 @@ private:
     }
     std::vector<int> bucketStart_;  // table slots + 1
     std::vector<int> bucketAgents_;
-    std::vector<int> bucketOf_;  // by agent slot; -1 for inactive slots
+    std::vector<float> bucketX_, bucketZ_;  // bucketAgents_'s positions at a round's start
+    std::vector<int> bucketOf_;             // by agent slot; -1 for inactive slots
     std::vector<float> pushX_, pushZ_;
 };
 

@@ -1,7 +1,9 @@
 // The camera's view on screens of every shape: a fixed vertical angle on wide screens, and on
-// tall (portrait) ones the width a square screen shows, so the road ahead stays in view.
+// tall (portrait) ones the width a square screen shows, so the road ahead stays in view. And
+// which camera is the main one as cameras come, go and change their tags.
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,50 @@ TEST_F(CameraViewTest, TallScreensKeepTheWidthOfASquareOneAndWideOnesTheirHeight
     for (const Case& c : cases) {
         EXPECT_EQ(seen(c.right, c.up, c.size), c.inView) << c.screen;
     }
+}
+
+// The main camera is the first in creation order among the active, enabled cameras on objects
+// tagged "MainCamera", whichever was enabled last; each step below changes the world and says
+// which camera is main after it.
+TEST_F(CameraViewTest, TheMainCameraIsTheFirstTaggedActiveEnabledOneInCreationOrder) {
+    const auto make = [&](const char* name, const char* tag) -> engine::Camera& {
+        engine::SceneObject& object = World().CreateObject(name, World().ActiveSceneId());
+        object.SetTag(tag);
+        return object.AddComponent<engine::Camera>();
+    };
+    engine::Camera& first = make("First", "MainCamera");
+    engine::Camera& untagged = make("Untagged", "Untagged");
+    engine::Camera& second = make("Second", "MainCamera");
+    // A second camera on the first's object: the object's first camera decides for it.
+    first.GetObject().AddComponent<engine::Camera>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const engine::Camera* main;
+    };
+    const Step steps[] = {
+        {"both tagged: the first made", [] {}, &first},
+        {"the first switched off and on again (it rejoins the list last)",
+         [&] {
+             first.SetEnabled(false);
+             first.SetEnabled(true);
+         },
+         &first},
+        {"the first's object inactive", [&] { first.GetObject().SetActive(false); }, &second},
+        {"back", [&] { first.GetObject().SetActive(true); }, &first},
+        {"the first camera disabled hides its object's other camera",
+         [&] { first.SetEnabled(false); }, &second},
+        {"the second untagged as well", [&] { second.GetObject().SetTag("Untagged"); }, nullptr},
+        {"the untagged one tagged", [&] { untagged.GetObject().SetTag("MainCamera"); }, &untagged},
+        {"the first enabled again", [&] { first.SetEnabled(true); }, &first},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(engine::Camera::Main(World()), step.main) << step.what;
+    }
+    World().Destroy(first.GetObject());
+    Frames(1);
+    EXPECT_EQ(engine::Camera::Main(World()), &untagged) << "the first destroyed";
 }
 
 }  // namespace

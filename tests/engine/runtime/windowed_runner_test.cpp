@@ -1,5 +1,6 @@
 // The windowed run draws Images' sprites from its assets' sprites/ folder: the drawing test
-// scene in a hidden window on the tests' assets, read back from a screenshot.
+// scene in a hidden window on the tests' assets, read back from a screenshot. And while its
+// window is open the world's animated figures pose every frame, since it draws them.
 
 #include "engine/runtime/windowed_runner.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "common/windowed_game.h"
+#include "engine/animation/pose_watchers.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_file.h"
 
@@ -54,6 +56,12 @@ TEST_F(WindowedSpritesTest, SpritesComeFromTheAssetsSpritesFolder) {
     };
     EXPECT_EQ(at(14, 66), glm::ivec3(255, 0, 0));
     EXPECT_EQ(at(34, 86), glm::ivec3(255, 255, 255));
+}
+
+TEST_F(WindowedSpritesTest, AnOpenWindowWatchesTheFiguresPosesUntilItCloses) {
+    EXPECT_TRUE(engine::PoseWatchers::AnyIn(World()));
+    window.reset();
+    EXPECT_FALSE(engine::PoseWatchers::AnyIn(World()));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include "engine/animation/pose_watchers.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/services.h"
 #include "engine/render/model_library.h"
@@ -27,6 +28,11 @@ using engine::Vector3;
 
 class CreatureFigureTest : public CreatureTest {
 protected:
+    // The tests look at the parts, as a window would.
+    void SetUp() override {
+        CreatureTest::SetUp();
+        engine::PoseWatchers::Of(World()).Add();
+    }
     // A creature with the walker's figure below it and CreatureFigure beside its AI.
     CreatureAI& AddFigure(Vector3 position, float speed, DeathType death = DeathType::Ragdoll) {
         // The test assets have no models: the game's own are read.
@@ -188,6 +194,60 @@ TEST_F(CreatureFigureTest, TheAnimationDeathLaysTheFigureDown) {
     Run(1.0);
     EXPECT_LT(AngleBetween(Figure(creature).Node("ThighL")->LocalRotation(), lying), 0.01f)
         << "and lies still";
+}
+
+// Headless, nothing watches the parts: they keep their rest pose while the figure keeps count of
+// its walk, sway and lunge, and PoseNow (or a death) gives them, to the bit, what posing every
+// frame gives.
+TEST_F(CreatureFigureTest, UnwatchedPartsWaitForPoseNowOrDeathAndMatchAWatchedRun) {
+    struct Seen {
+        std::vector<engine::Quaternion> atStrike, dead;
+        float angleFromRestAtStrike = 0.0f;
+    };
+    const auto play = [&](bool watched) {
+        if (!watched) engine::PoseWatchers::Of(World()).Remove();
+        AddGround();
+        AddPlayer({0, 0, 3.0f});
+        CreatureAI& creature = AddFigure({0, 0, 0}, 2.0f, DeathType::Animation);
+        engine::ModelRenderer& figure = Figure(creature);
+        const auto parts = [&] {
+            std::vector<engine::Quaternion> rotations;
+            for (std::size_t i = 0; i < figure.NodeCount(); ++i)
+                rotations.push_back(figure.Node(i)->LocalRotation());
+            return rotations;
+        };
+        const auto rest = [&] {
+            std::vector<engine::Quaternion> rotations;
+            for (const engine::ModelNode& node : figure.GetModel()->nodes)
+                rotations.push_back(node.rotation);
+            return rotations;
+        };
+        Seen seen;
+        // It walks up, slows and strikes: the sway, the walk and the lunge all blend.
+        for (int frame = 0; frame < 300 && Animator(creature).AttackTime() < 0.1f; ++frame)
+            Run(1.0 / 60.0);
+        EXPECT_GE(Animator(creature).AttackTime(), 0.1f) << "it strikes";
+        if (!watched) {
+            EXPECT_EQ(parts(), rest()) << "unwatched, the parts stay put";
+            Animator(creature).PoseNow();
+        }
+        seen.atStrike = parts();
+        for (std::size_t i = 0; i < seen.atStrike.size(); ++i)
+            seen.angleFromRestAtStrike =
+                std::max(seen.angleFromRestAtStrike, AngleBetween(seen.atStrike[i], rest()[i]));
+        Run(0.25);
+        creature.Damage(100, creature_ai::TargetType::Player, nullptr, 0);
+        Run(0.1);
+        seen.dead = parts();
+        return seen;
+    };
+    const Seen watched = play(true);
+    TearDown();
+    SetUp();
+    const Seen unwatched = play(false);
+    EXPECT_GT(watched.angleFromRestAtStrike, 10.0f) << "the pose compared is not the rest pose";
+    EXPECT_EQ(unwatched.atStrike, watched.atStrike);
+    EXPECT_EQ(unwatched.dead, watched.dead) << "it dies in the pose of its last frame";
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -105,6 +109,67 @@ TEST_F(HordeTest, TheGridOpensWhatTheMeshCoversAndTheFieldMeasuresWalksRoundWall
     EXPECT_EQ(whole.Distance(grid.CellAt(Vector3(8.0f, 2.0f, 8.0f))), DistanceField::kUnreached)
         << "the crate cannot be walked onto";
     EXPECT_EQ(whole.Distance(grid.CellAt(Vector3(0.0f, 0.0f, 0.0f))), DistanceField::kUnreached);
+}
+
+// The field is the shortest walk by the grid's steps, whatever the order its queues settle the
+// cells in: checked against a plain Dijkstra over the same steps, from goals in the open, by the
+// wall's end and in a corner.
+TEST_F(HordeTest, TheFieldIsTheShortestWalkByTheGridsSteps) {
+    Build(true);
+    const auto shortest = [&](int goal) {
+        std::vector<std::uint32_t> cost(static_cast<std::size_t>(grid.CellCount()), UINT32_MAX);
+        using Entry = std::pair<std::uint32_t, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+        cost[static_cast<std::size_t>(goal)] = 0;
+        open.push({0, goal});
+        while (!open.empty()) {
+            const auto [here, cell] = open.top();
+            open.pop();
+            if (here != cost[static_cast<std::size_t>(cell)]) continue;
+            const int x = grid.X(cell), z = grid.Z(cell);
+            const auto walkable = [&](int dx, int dz) {
+                return grid.IsWalkable(grid.CellAt(x + dx, z + dz));
+            };
+            for (int dz = -1; dz <= 1; ++dz) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dz == 0) || !walkable(dx, dz)) continue;
+                    const bool diagonal = dx != 0 && dz != 0;
+                    if (diagonal && (!walkable(dx, 0) || !walkable(0, dz))) continue;
+                    const std::uint32_t next = here + (diagonal ? 14u : 10u);
+                    const auto n = static_cast<std::size_t>(grid.CellAt(x + dx, z + dz));
+                    if (next < cost[n]) {
+                        cost[n] = next;
+                        open.push({next, static_cast<int>(n)});
+                    }
+                }
+            }
+        }
+        return cost;
+    };
+    DistanceField field;
+    field.Reset(grid);
+    for (const Vector3 at :
+         {Vector3(5.0f, 0.0f, 0.0f), Vector3(1.3f, 0.0f, 6.5f), Vector3(-14.0f, 0.0f, -14.0f)}) {
+        SCOPED_TRACE(at.x);
+        const int goal = grid.CellAt(at);
+        ASSERT_TRUE(grid.IsWalkable(goal));
+        field.Begin(goal);
+        while (!field.Advance(700)) {
+        }
+        const std::vector<std::uint32_t> expected = shortest(goal);
+        const float metresPerStep = grid.CellSize() / 10.0f;
+        int reached = 0;
+        for (int cell = 0; cell < grid.CellCount(); ++cell) {
+            const std::uint32_t e = expected[static_cast<std::size_t>(cell)];
+            if (e == UINT32_MAX) {
+                ASSERT_EQ(field.Distance(cell), DistanceField::kUnreached) << cell;
+                continue;
+            }
+            ++reached;
+            ASSERT_EQ(field.Distance(cell), static_cast<float>(e) * metresPerStep) << cell;
+        }
+        EXPECT_GT(reached, 2000) << "the yard's open ground";
+    }
 }
 
 // An agent behind the wall goes round it, never through it, and reaches the goal.
