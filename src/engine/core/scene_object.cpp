@@ -13,6 +13,10 @@ void SceneObject::SetActive(bool active) {
     world_->RefreshActive(*this);
 }
 
+void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.Get()) o->SetActive(active);
+}
+
 std::string SceneObject::Path() const {
     std::string path = name_;
     for (const Transform* t = transform.Parent(); t; t = t->Parent()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/object_id.h"
+#include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -90,6 +91,10 @@ private:
     int sceneId_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Shows or hides the object a ref names; nothing when the ref is empty or its object is gone, as
+// with an editor field left unset or a dialog destroyed with its scene.
+void SetActive(const Ref<SceneObject>& object, bool active);
 
 }  // namespace engine
 

@@ -12,14 +12,6 @@
 
 namespace game {
 
-namespace {
-
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.Get()) o->SetActive(active);
-}
-
-}  // namespace
-
 void ExampleOpenSelector::Start() {
     ToggleView();
     savedIndex = Service<engine::PrefStore>().GetInt(savedIndexPrefs, 0);
@@ -53,14 +45,14 @@ void ExampleOpenSelector::Update() {
 void ExampleOpenSelector::ToggleView() {
     if (showSelector) {
         showSelector = false;
-        SetActive(m_CharacterSelector, false);
+        engine::SetActive(m_CharacterSelector, false);
         if (engine::Text* caption = m_ToggleText.Get()) caption->SetText("Open");
-        SetActive(m_SelectButton, false);
+        engine::SetActive(m_SelectButton, false);
     } else {
         showSelector = true;
-        SetActive(m_CharacterSelector, true);
+        engine::SetActive(m_CharacterSelector, true);
         if (engine::Text* caption = m_ToggleText.Get()) caption->SetText("Close");
-        SetActive(m_SelectButton, true);
+        engine::SetActive(m_SelectButton, true);
         if (CharacterSelectionController* carousel = m_SelectionController.Get()) {
             carousel->PlaceCharacters();
         }

@@ -23,18 +23,14 @@ engine::Text* LabelOn(const engine::Ref<engine::SceneObject>& object) {
     return o ? o->GetComponentInChildren<engine::Text>(/*includeInactive=*/true) : nullptr;
 }
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.Get()) o->SetActive(active);
-}
-
 }  // namespace
 
 void ExampleShopController::OnEnable() {
-    SetActive(m_CharacterSelector, true);
+    engine::SetActive(m_CharacterSelector, true);
 }
 
 void ExampleShopController::OnDisable() {
-    SetActive(m_CharacterSelector, false);
+    engine::SetActive(m_CharacterSelector, false);
 }
 
 void ExampleShopController::Start() {
@@ -162,9 +158,9 @@ void ExampleShopController::ApplyButtonRule() {
     const ExampleShopItem* item = ChosenItem();
     if (!item) return;
     const bool owned = item->Owned();
-    SetActive(m_StartButton, owned);
-    SetActive(m_BuyButton, !owned);
-    SetActive(lockedBtn, !owned);
+    engine::SetActive(m_StartButton, owned);
+    engine::SetActive(m_BuyButton, !owned);
+    engine::SetActive(lockedBtn, !owned);
 }
 
 ExampleShopItem* ExampleShopController::ChosenItem() {

@@ -11,7 +11,7 @@
 namespace game {
 
 void ShopLevelLoader::Start() {
-    if (engine::SceneObject* screen = LoadingObject.Get()) screen->SetActive(false);
+    engine::SetActive(LoadingObject, false);
 }
 
 std::string ShopLevelLoader::LevelToStart() const {
@@ -21,7 +21,7 @@ std::string ShopLevelLoader::LevelToStart() const {
 
 void ShopLevelLoader::StartLevel() {
     GameBack back(GetWorld(), {LoadingObject});
-    if (engine::SceneObject* screen = LoadingObject.Get()) screen->SetActive(true);
+    engine::SetActive(LoadingObject, true);
     StartRoutine(LoadByNameWithProgress(Service<engine::SceneManager>(), LevelToStart(),
                                         progressText, ProgressBar, std::move(back)));
 }

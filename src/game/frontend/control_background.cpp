@@ -33,10 +33,6 @@ void PlayOut(const engine::Ref<ui_anim::UIAnimation>& element) {
     if (ui_anim::UIAnimation* a = element.Get()) a->PlayOut(true);
 }
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.Get()) o->SetActive(active);
-}
-
 bool IsOn(const engine::Ref<engine::Toggle>& toggle) {
     const engine::Toggle* t = toggle.Get();
     return t && t->IsOn();
@@ -92,8 +88,8 @@ void ControlBackground::HideMenu() {
 }
 
 void ControlBackground::ShowMusic(bool on) {
-    SetActive(MusicOn, on);
-    SetActive(MusicOff, !on);
+    engine::SetActive(MusicOn, on);
+    engine::SetActive(MusicOff, !on);
     engine::AudioSource* music = musicBk.Get();
     if (!music) return;
     if (!on) {
@@ -104,8 +100,8 @@ void ControlBackground::ShowMusic(bool on) {
 }
 
 void ControlBackground::ShowSound(bool on) {
-    SetActive(SoundOn, on);
-    SetActive(SoundOff, !on);
+    engine::SetActive(SoundOn, on);
+    engine::SetActive(SoundOff, !on);
 }
 
 void ControlBackground::LogStored(const char* what, const char* key) const {

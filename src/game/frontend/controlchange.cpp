@@ -9,14 +9,6 @@
 #include "packages/vehicle/vehicle_controller.h"
 
 namespace game {
-namespace {
-
-void Show(const engine::Ref<engine::SceneObject>& tick, bool shown) {
-    if (engine::SceneObject* o = tick.Get()) o->SetActive(shown);
-}
-
-}  // namespace
-
 void controlchange::Awake() {
     GetWorld().GetTime().SetTimeScale(1.0f);
     SetMobileController(Service<engine::PrefStore>().GetInt(kSchemeKey));
@@ -48,10 +40,10 @@ void controlchange::SetMobileController(int index) {
     if (index < 0 || index > 3) return;
     vehicle::VehicleController::SetMobileController(GetWorld(),
                                                     static_cast<vehicle::MobileController>(index));
-    Show(touchTick, index == 0);
-    Show(JoystickTick, index == 3);
-    Show(steeringTick, index == 2);
-    Show(btntick, index == 1);
+    engine::SetActive(touchTick, index == 0);
+    engine::SetActive(JoystickTick, index == 3);
+    engine::SetActive(steeringTick, index == 2);
+    engine::SetActive(btntick, index == 1);
 }
 
 HS_REGISTER_TYPE(controlchange) {

@@ -17,9 +17,9 @@ bool PrivacyCanvas::HasConsent(const engine::World& world) {
 }
 
 void PrivacyCanvas::ShowPanel(bool panel) {
-    if (engine::SceneObject* o = privacyCanvas.Get()) o->SetActive(panel);
+    engine::SetActive(privacyCanvas, panel);
     for (const auto& canvas : menuCanvas) {
-        if (engine::SceneObject* o = canvas.Get()) o->SetActive(!panel);
+        engine::SetActive(canvas, !panel);
     }
     CallAdHost(GetWorld(), {panel ? AdCall::HideAllBannerAds : AdCall::ShowAllBannerAds});
 }

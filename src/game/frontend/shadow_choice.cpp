@@ -7,14 +7,6 @@
 #include "engine/render/shadow_mode.h"
 
 namespace game {
-namespace {
-
-void Show(const engine::Ref<engine::SceneObject>& tick, bool shown) {
-    if (engine::SceneObject* o = tick.Get()) o->SetActive(shown);
-}
-
-}  // namespace
-
 void ShadowChoice::Awake() {
     ShowStored();
 }
@@ -41,9 +33,9 @@ void ShadowChoice::ShowStored() {
         engine::kShadowsPref, static_cast<int>(engine::ShadowMode::Map));
     const bool blob = stored == static_cast<int>(engine::ShadowMode::Blob);
     const bool off = stored == static_cast<int>(engine::ShadowMode::Off);
-    Show(mapTick, !blob && !off);
-    Show(blobTick, blob);
-    Show(offTick, off);
+    engine::SetActive(mapTick, !blob && !off);
+    engine::SetActive(blobTick, blob);
+    engine::SetActive(offTick, off);
 }
 
 HS_REGISTER_TYPE(ShadowChoice) {

@@ -38,7 +38,7 @@ engine::Routine AsyncOperationProgressExample::LoadScene(std::string SceneName) 
                                          : FormatPlayNowProgress(buffer, progress));
         if (engine::Scrollbar* bar = scroller.Get()) bar->SetSize(progress + 0.1f);
         if (ready) {
-            if (engine::SceneObject* button = PlayNowBtn.Get()) button->SetActive(true);
+            engine::SetActive(PlayNowBtn, true);
             if (isPlayClick) {
                 load->SetAllowSceneActivation(true);
                 // The host's own play-now panel goes once the scene is let in (no network test).

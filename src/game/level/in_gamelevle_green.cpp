@@ -30,13 +30,9 @@ bool InGamelevleGreen::isGameStopped = false;
 
 namespace {
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.Get()) o->SetActive(active);
-}
-
 void SetAllActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active) {
     for (const auto& object : objects)
-        SetActive(object, active);
+        engine::SetActive(object, active);
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ void InGamelevleGreen::OnDisable() {
 }
 
 void InGamelevleGreen::Start() {
-    SetActive(UiInGame, true);
+    engine::SetActive(UiInGame, true);
     SpawnSelectedCharacter();
     admobsss = false;
     KillTally::death_counter = 0;
@@ -84,9 +80,9 @@ void InGamelevleGreen::Start() {
     }
 
     isGameStopped = false;
-    SetActive(Dialog_Over, false);
-    SetActive(Dialog_Cleared, false);
-    SetActive(LoadingObject, false);
+    engine::SetActive(Dialog_Over, false);
+    engine::SetActive(Dialog_Cleared, false);
+    engine::SetActive(LoadingObject, false);
     GetWorld().GetTime().SetTimeScale(1.0f);
 }
 
@@ -144,7 +140,7 @@ void InGamelevleGreen::Update() {
     if (KillTally::death_counter >= totalEnemies && !isGameStopped) {
         engine::Log::Info(fmt::format("level cleared: target {}, kills {}", totalEnemies,
                                       KillTally::death_counter));
-        SetActive(UiInGame, false);
+        engine::SetActive(UiInGame, false);
         isGameStopped = true;
         Invoke("DelayGameCleare", kClearedDialogDelaySeconds);
     }
@@ -171,17 +167,17 @@ void InGamelevleGreen::FindPlayerHealth() {
 void InGamelevleGreen::UpdateGameOver() {
     // The dialog and the stopped clock are set again every frame of the game over.
     GetWorld().GetTime().SetTimeScale(0.0f);
-    SetActive(Dialog_Over, true);
+    engine::SetActive(Dialog_Over, true);
     SetAllActive(Dialog_Oversoff, false);
     if (admobsss) return;
-    SetActive(UiInGame, false);
+    engine::SetActive(UiInGame, false);
     isGameStopped = true;
     CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::ShowAllBannerAds});
     admobsss = true;
 }
 
 void InGamelevleGreen::DelayGameCleare() {
-    SetActive(Dialog_Cleared, true);
+    engine::SetActive(Dialog_Cleared, true);
     isGameStopped = true;
     SetAllActive(clearedObjects, true);
     SetAllActive(clearedObjectsoff, false);
@@ -196,7 +192,7 @@ void InGamelevleGreen::Pause_button() {
 }
 
 void InGamelevleGreen::PauseTheRound() {
-    SetActive(UiInGame, false);
+    engine::SetActive(UiInGame, false);
     isGameStopped = true;
     GetWorld().GetTime().SetTimeScale(0.0f);
     admobsss = false;
@@ -206,7 +202,7 @@ void InGamelevleGreen::PauseTheRound() {
 
 void InGamelevleGreen::Resume_Pause() {
     paused_ = false;
-    SetActive(UiInGame, true);
+    engine::SetActive(UiInGame, true);
     isGameStopped = false;
     GetWorld().GetTime().SetTimeScale(1.0f);
     SetAllActive(clearedObjectsoff, false);
@@ -226,26 +222,26 @@ void InGamelevleGreen::Restrat_levelMode() {
             leaving_ = false;
         });
     leaving_ = true;
-    SetActive(LoadingObject, true);
+    engine::SetActive(LoadingObject, true);
     const std::string scene = Service<engine::SceneManager>().ActiveScene().name;
     engine::Log::Info("current scene name: " + scene);
     StartRoutine(AsynchronousLoad(scene, std::move(back)));
     isGameStopped = false;
     admobsss = false;
-    SetActive(Dialog_Over, false);
-    SetActive(Dialog_Cleared, false);
+    engine::SetActive(Dialog_Over, false);
+    engine::SetActive(Dialog_Cleared, false);
     KillTally::death_counter = 0;
     GetWorld().GetTime().SetTimeScale(1.0f);
     CallAdHost(GetWorld(), {AdCall::HideAllBannerAds});
 }
 
 void InGamelevleGreen::Next_LevelMode() {
-    SetActive(UiInGame, true);
+    engine::SetActive(UiInGame, true);
     SetAllActive(clearedObjectsoff, false);
     SetAllActive(clearedObjects, false);
     admobsss = false;
     AdvanceLevelCounters();
-    SetActive(Dialog_Cleared, false);
+    engine::SetActive(Dialog_Cleared, false);
     isGameStopped = false;
     CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
 }
@@ -277,7 +273,7 @@ void InGamelevleGreen::Menu() {
         Service<engine::SceneManager>().ActiveScene().name;
     GameBack back(GetWorld(), {LoadingObject}, [this] { leaving_ = false; });
     leaving_ = true;
-    SetActive(LoadingObject, true);
+    engine::SetActive(LoadingObject, true);
     StartRoutine(AsynchronousLoad(kShopScene, std::move(back)));
     CallAdHost(GetWorld(), {AdCall::ShowAllInterstitialAds, AdCall::HideAllBannerAds});
 }

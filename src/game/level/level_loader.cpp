@@ -10,7 +10,7 @@
 namespace game {
 
 void LevelLoader::Start() {
-    if (engine::SceneObject* screen = Loading_Sceneobject.Get()) screen->SetActive(false);
+    engine::SetActive(Loading_Sceneobject, false);
 }
 
 void LevelLoader::laod_scen(int levelName) {

@@ -9,7 +9,7 @@
 namespace game {
 
 void LevelLoader1::Start() {
-    if (engine::SceneObject* screen = Loading_Sceneobject.Get()) screen->SetActive(false);
+    engine::SetActive(Loading_Sceneobject, false);
 }
 
 void LevelLoader1::laod_scen(int levelName) {

@@ -111,7 +111,7 @@ void ShowScreenAndLoadByIndex(engine::Component& owner,
     engine::Image* fill = bar.Get();
     GameBack back(owner.GetWorld(), {screen, fill ? &fill->GetObject() : nullptr});
     if (fill) fill->GetObject().SetActive(true);
-    if (engine::SceneObject* shown = screen.Get()) shown->SetActive(true);
+    engine::SetActive(screen, true);
     owner.StartRoutine(
         LoadByIndexWithProgress(owner.GetWorld().GetServices().Get<engine::SceneManager>(), scene,
                                 label, bar, std::move(back)));
