@@ -13,6 +13,7 @@
 // repeat every kTextureMetres of the world's x and z, that the colour multiplies: grounds.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,11 +57,19 @@ public:
     // has to search the world for them.
     static const std::vector<MeshRenderer*>& Enabled(const World& world);
 
+    // Enabled on an active object: among Enabled(world).
+    bool IsListed() const { return listed_.Listed(); }
+
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class DrawList;
+
     EnabledList<MeshRenderer>::Entry listed_;
+    // The draw list's build in which this part of a model was drawn with its whole figure, so
+    // that the same build leaves it out of its own mesh's batch.
+    mutable std::uint32_t inFigure_ = 0;
     // The last name Kind() resolved, so that a frame compares rather than looks up.
     mutable std::string resolvedName_;
     mutable std::optional<MeshSlot> resolvedSlot_;
