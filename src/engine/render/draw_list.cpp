@@ -77,7 +77,9 @@ void DrawList::Add(MeshSlot mesh, int texture, const InstanceData& data, const D
         ++modelObjects_;
     }
     const bool blended = data.color.a < 1.0f;
-    bool seen = true, casting = !blended;
+    // A textured surface is a ground (laid on from above, mesh_renderer.h): nothing lies under
+    // it to take its shadow, and in the sun's map it would fill every texel.
+    bool seen = true, casting = !blended && texture < 0;
     if (culling && radius >= 0.0f) {
         seen = culling->view.MaySee(centre, radius);
         casting = casting && culling->shadows && culling->casters.MaySee(centre, radius);

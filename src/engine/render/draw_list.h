@@ -14,7 +14,8 @@
 // instances of one draw are drawn in order.
 //
 // With culling, an object the camera cannot see is left out of its batch's camera range, and one
-// that lies outside the sun's box out of its caster range (the shadow map's draw). Within a
+// that lies outside the sun's box out of its caster range (the shadow map's draw). Blended and
+// textured objects (grounds) cast nothing. Within a
 // batch the instances run seen-only, seen-and-casting, casting-only, so both ranges are one
 // stretch each:
 //

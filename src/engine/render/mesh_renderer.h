@@ -10,7 +10,8 @@
 // object's transform; see primitive_mesh.h for their shapes), or "MODEL#NODE": the mesh of node
 // NODE of the model MODEL (model_library.h; ModelRenderer makes such renderers for a whole
 // model). `texture` names a picture (texture_library.h) laid over the surface from above, one
-// repeat every kTextureMetres of the world's x and z, that the colour multiplies: grounds.
+// repeat every kTextureMetres of the world's x and z, that the colour multiplies: grounds, which
+// take shadows but cast none.
 
 #include <cstddef>
 #include <cstdint>

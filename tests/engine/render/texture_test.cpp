@@ -130,5 +130,26 @@ TEST(RenderDrawListTextureTest, TexturedSurfacesDrawInBatchesOfTheirOwnAfterAllT
     }
 }
 
+// A textured surface is a ground: it takes the sun's shadows but puts none into its map.
+TEST(RenderDrawListTextureTest, TexturedSurfacesCastNoShadow) {
+    TempDir dir;
+    WritePicture(dir.Path() / "a.png", 4, {1, 1, 1, 1}, {1, 1, 1, 1});
+    RenderScene scene;
+    scene.World().GetServices().Emplace<engine::TextureLibrary>(dir.Path());
+    engine::Camera& camera = scene.AddCamera({0, 0, 0}, {0, 0, 1}, {0, 0, 0, 1});
+    scene.AddMesh("cube", {0, 0, 5}, {1, 1, 1}, {1, 1, 1, 1}).texture = "a";
+    scene.AddMesh("cube", {1, 0, 5}, {1, 1, 1}, {1, 1, 1, 1});
+    engine::DrawCulling culling;
+    culling.shadows = true;
+    engine::DrawList list;
+    list.Build(camera, engine::MeshRenderer::Enabled(scene.World()), {}, &culling);
+    ASSERT_EQ(list.Batches().size(), 2u);
+    EXPECT_EQ(list.Batches()[0].texture, -1);
+    EXPECT_EQ(list.Batches()[0].casterCount, 1u);
+    EXPECT_EQ(list.Batches()[1].texture, 0);
+    EXPECT_EQ(list.Batches()[1].count, 1u);
+    EXPECT_EQ(list.Batches()[1].casterCount, 0u);
+}
+
 }  // namespace
 }  // namespace test
