@@ -44,10 +44,10 @@ constexpr float kShadowFocusReach = 40.0f;
 // The objects' shaders come in variants (see kLitVariants): TEXTURED for the surfaces that take a
 // texture, SHADOWED when the sun's shadow map is drawn, FIGURE for whole models, whose instance
 // says where its parts' matrices start in the palette and whose vertices say which part they
-// belong to. The light and the fog are worked out per
-// vertex where the low-poly style lets them: the faces are flat, so a face's light is the same
-// at its corners as between them; fog, which follows the distance, is left per pixel because the
-// grounds are single faces a hundred metres across.
+// belong to. The sun's light is worked out per vertex: the models' faces are flat, so a face's
+// light is the same at its corners as between them, and the round primitives have vertices
+// enough to shade smoothly. Fog, which follows the distance, stays per pixel: the grounds are
+// single faces a hundred metres across.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
