@@ -10,13 +10,16 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "allocation_count.h"
 #include "bench_game.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/render/gl.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/shadow_mode.h"
+#include "engine/render/sky.h"
 #include "engine/runtime/services_all.h"
 #include "engine/runtime/windowed_runner.h"
 #include "engine/scene/instantiate.h"
@@ -111,5 +114,40 @@ BENCHMARK(BM_LevelFrameInAWindow)
     ->ArgsProduct({{12, 100}, {0, 1, 2}})
     ->ArgNames({"creatures", "shadows"})
     ->Unit(benchmark::kMillisecond);
+
+// What a frame of the dry map cannot go below: the second argument keeps only 0 nothing in 3D
+// (the interface and the game's code still run), 1 the sky, 2 the grounds (the arena's and
+// the outskirts'), 3 the grounds under the sky. Shadows are off and there are no creatures, so
+// the figures are the fill of the big surfaces alone.
+void BM_LevelFloor(benchmark::State& state) {
+    bench::BenchGame game("level-floor");
+    const auto window = game.OpenInAWindow(state);
+    if (!window) return;
+    engine::OverrideShadowMode(game->GetWorld(), engine::ShadowMode::Off);
+    if (!SetUpLevel(*game, state, 0)) return;
+    const auto keep = state.range(0);
+    static constexpr const char* kLabels[] = {"nothing in 3D", "sky", "grounds", "grounds and sky"};
+    state.SetLabel(kLabels[keep]);
+    engine::World& world = game->GetWorld();
+    const bool grounds = keep == 2 || keep == 3;
+    const std::vector<engine::MeshRenderer*> renderers = engine::MeshRenderer::Enabled(world);
+    for (engine::MeshRenderer* renderer : renderers) {
+        const std::string& name = renderer->GetObject().Name();
+        const bool ground = name == "Ground" || name.starts_with("Outskirts");
+        if (!(grounds && ground)) renderer->SetEnabled(false);
+    }
+    if (keep == 0 || keep == 2) {
+        if (auto* sky = world.FindComponent<engine::Sky>()) sky->SetEnabled(false);
+    }
+    game->Step();
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        game->Step();
+        glFinish();
+    }
+    state.counters["allThreadsMs"] = benchmark::Counter(1e3 * (ProcessCpuSeconds() - cpuBefore) /
+                                                        static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_LevelFloor)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/model_library.h"
+#include "engine/render/model_renderer.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/shadow_mode.h"
@@ -28,9 +29,11 @@ namespace {
 
 // Attribute slots, shared by the shader's layout qualifiers and the vertex arrays.
 constexpr GLuint kPosition = 0, kNormal = 1, kCap = 2, kModel = 3 /* 3..6 */, kColor = 7,
-                 kVertexColor = 8;
-// Texture units: surfaces' textures on 0, the shadow map on 1.
-constexpr GLint kShadowUnit = 1;
+                 kVertexColor = 8, kPart = 9;
+// Texture units: surfaces' textures on 0, the shadow map on 1, the figures' part matrices on 2.
+constexpr GLint kShadowUnit = 1, kPaletteUnit = 2;
+// The palette holds four texels a matrix, kPaletteRow matrices a row.
+constexpr int kPaletteRow = 64;
 
 // The shadow map: 64 m across around what the camera looks at (6 cm texels), which holds the
 // car and the horde near it; beyond that the fog has begun.
@@ -38,25 +41,49 @@ constexpr ShadowViewDef kShadowView{.extent = 64.0f, .depth = 120.0f, .resolutio
 // How far along its line of sight the camera's focus may lie.
 constexpr float kShadowFocusReach = 40.0f;
 
+// The objects' shaders come in variants (see kLitVariants): TEXTURED for the surfaces that take a
+// texture, SHADOWED when the sun's shadow map is drawn, FIGURE for whole models, whose instance
+// says where its parts' matrices start in the palette and whose vertices say which part they
+// belong to. The sun's light is worked out per vertex: the models' faces are flat, so a face's
+// light is the same at its corners as between them, and the round primitives have vertices
+// enough to shade smoothly. Fog, which follows the distance, stays per pixel: the grounds are
+// single faces a hundred metres across.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aCap;
-layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec3 aVertexColor;
+#ifdef FIGURE
+layout(location = 3) in vec4 aFigure;  // x: the figure's first matrix in uPalette
+layout(location = 9) in float aPart;
+uniform highp sampler2D uPalette;      // four texels a matrix, 64 matrices a row
+mat4 ModelMatrix() {
+    int m = int(aFigure.x + 0.5) + int(aPart + 0.5);
+    ivec2 at = ivec2((m % 64) * 4, m / 64);
+    return mat4(texelFetch(uPalette, at, 0), texelFetch(uPalette, at + ivec2(1, 0), 0),
+                texelFetch(uPalette, at + ivec2(2, 0), 0), texelFetch(uPalette, at + ivec2(3, 0), 0));
+}
+#else
+layout(location = 3) in mat4 aModel;
+mat4 ModelMatrix() { return aModel; }
+#endif
 
 uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;        // world to the shadow map, when there is one
+uniform vec3 uLightDirection;  // normalised, the way the light travels
+#ifdef SHADOWED
+uniform mat4 uShadowMatrix;        // world to the shadow map
 uniform float uShadowNormalOffset;  // metres off the surface at which it looks the map up
+out vec3 vShadowCoord;
+#endif
 
 out vec3 vWorldPosition;
-out vec3 vNormal;
 out vec4 vColor;
-out vec3 vShadowCoord;
+out float vDiffuse;  // the share of the sun this face turns towards it
 
 void main() {
-    vec3 scale = max(vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz)),
+    mat4 model = ModelMatrix();
+    vec3 scale = max(vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz)),
                      vec3(1e-6));
     // Capsules: the ball's halves move apart along y so that the ends keep the radius the
     // width gives (half the larger of the x and z scales) and the whole stays scale.y tall.
@@ -65,40 +92,44 @@ void main() {
     vec3 p = vec3(aPosition.x, aPosition.y * squash + aCap * (0.5 - radius / scale.y), aPosition.z);
     vec3 shape = vec3(scale.x, scale.y * squash, scale.z);
 
-    vec4 world = aModel * vec4(p, 1.0);
+    vec4 world = model * vec4(p, 1.0);
     vWorldPosition = world.xyz;
     // The model matrix is a rotation times a scale (a parent's shear aside), so the normal
     // matrix is the rotation over the scale: no per-vertex inverse.
-    vNormal = mat3(aModel) * (aNormal / (scale * shape));
+    vec3 normal = normalize(mat3(model) * (aNormal / (scale * shape)));
+    vDiffuse = max(dot(normal, -uLightDirection), 0.0);
     vColor = vec4(aVertexColor, 1.0) * aColor;
+#ifdef SHADOWED
     // Looked up a little off the surface, so that a face does not shadow itself.
-    vec3 offset = normalize(vNormal) * uShadowNormalOffset;
-    vShadowCoord = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz;
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kFragmentShader = R"(
 in vec3 vWorldPosition;
-in vec3 vNormal;
 in vec4 vColor;
-in vec3 vShadowCoord;
+in float vDiffuse;
 
 uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;  // normalised, the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbientColor;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;  // start, end
-uniform sampler2D uTexture;
-uniform float uTextured;      // 1: the surface takes uTexture, laid on from above
+uniform vec2 uFogRange;  // start, 1 / (end - start)
+#ifdef TEXTURED
+uniform sampler2D uTexture;    // laid on from above
 uniform float uTextureRepeat;  // repeats per metre
+#endif
+#ifdef SHADOWED
+in vec3 vShadowCoord;
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowed;     // 1: the sun's light passes through uShadowMap
 uniform float uShadowTexel;  // one texel of it
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
+#ifdef SHADOWED
 // How much of the sun reaches this point: four lookups a texel apart, each of which weighs the
 // four texels around it, give the shadows' edges a few texels of softness. Towards the map's
 // border the shadows fade out, so its edge never shows as a line.
@@ -113,20 +144,40 @@ float Sunlight() {
                 texture(uShadowMap, vec3(vShadowCoord.xy + vec2(t, t), vShadowCoord.z));
     return mix(0.25 * lit, 1.0, outside);
 }
+#endif
 
 void main() {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    float diffuse = vDiffuse;
+#ifdef SHADOWED
     // Faces turned from the sun are in their own shade already.
-    if (uShadowed > 0.5 && diffuse > 0.0) diffuse *= Sunlight();
+    if (diffuse > 0.0) diffuse *= Sunlight();
+#endif
     vec3 base = vColor.rgb;
-    if (uTextured > 0.5) base *= texture(uTexture, vWorldPosition.xz * uTextureRepeat).rgb;
+#ifdef TEXTURED
+    base *= texture(uTexture, vWorldPosition.xz * uTextureRepeat).rgb;
+#endif
     vec3 lit = base * (uAmbientColor + uLightColor * diffuse);
     float distance = length(vWorldPosition - uCameraPosition);
-    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    float fog = clamp((distance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);
 }
 )";
+
+// The lit program's variants, by LitVariant(); the draw list never makes a textured figure (a
+// model with a textured part draws part by part), so that variant is not made.
+constexpr const char* kLitVariants[] = {"",
+                                        "#define TEXTURED\n",
+                                        "#define SHADOWED\n",
+                                        "#define TEXTURED\n#define SHADOWED\n",
+                                        "#define FIGURE\n",
+                                        nullptr,
+                                        "#define FIGURE\n#define SHADOWED\n",
+                                        nullptr};
+constexpr std::size_t LitVariant(bool textured, bool shadowed, bool figure) {
+    return (textured ? 1u : 0u) | (shadowed ? 2u : 0u) | (figure ? 4u : 0u);
+}
+// The casters' depth program's variants: objects, figures.
+constexpr const char* kDepthVariants[] = {"", "#define FIGURE\n"};
 
 // The shadow map takes only depth.
 constexpr const char* kDepthFragmentShader = R"(
@@ -183,9 +234,6 @@ void main() {
 }
 )";
 
-// The culling's radius for a mesh it has not measured: larger than anything, never left out.
-constexpr float kNoRadius = 1e30f;
-
 // How far the mesh reaches from its origin.
 float ReachOf(const MeshData& data) {
     float reach = 0.0f;
@@ -217,33 +265,45 @@ bool GlRenderer::Init(std::string& error) {
         error = "no OpenGL context is current";
         return false;
     }
-    program_ = CompileProgram(kVertexShader, kFragmentShader, error);
-    if (!program_) return false;
-    viewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-    cameraPosition_ = glGetUniformLocation(program_, "uCameraPosition");
-    lightDirection_ = glGetUniformLocation(program_, "uLightDirection");
-    lightColor_ = glGetUniformLocation(program_, "uLightColor");
-    ambientColor_ = glGetUniformLocation(program_, "uAmbientColor");
-    fogColor_ = glGetUniformLocation(program_, "uFogColor");
-    fogRange_ = glGetUniformLocation(program_, "uFogRange");
-    textured_ = glGetUniformLocation(program_, "uTextured");
-    textureRepeat_ = glGetUniformLocation(program_, "uTextureRepeat");
-    shadowMatrix_ = glGetUniformLocation(program_, "uShadowMatrix");
-    shadowNormalOffset_ = glGetUniformLocation(program_, "uShadowNormalOffset");
-    shadowed_ = glGetUniformLocation(program_, "uShadowed");
-    shadowTexel_ = glGetUniformLocation(program_, "uShadowTexel");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-    glUniform1i(glGetUniformLocation(program_, "uShadowMap"), kShadowUnit);
-    glUseProgram(0);
-
+    for (std::size_t v = 0; v < lit_.size(); ++v) {
+        LitProgram& lit = lit_[v];
+        if (!kLitVariants[v]) continue;
+        lit.id = CompileProgram(kVertexShader, kFragmentShader, error, kLitVariants[v]);
+        if (!lit.id) return false;
+        const auto at = [&](const char* name) { return glGetUniformLocation(lit.id, name); };
+        lit.viewProjection = at("uViewProjection");
+        lit.cameraPosition = at("uCameraPosition");
+        lit.lightDirection = at("uLightDirection");
+        lit.lightColor = at("uLightColor");
+        lit.ambientColor = at("uAmbientColor");
+        lit.fogColor = at("uFogColor");
+        lit.fogRange = at("uFogRange");
+        lit.textureRepeat = at("uTextureRepeat");
+        lit.shadowMatrix = at("uShadowMatrix");
+        lit.shadowNormalOffset = at("uShadowNormalOffset");
+        lit.shadowTexel = at("uShadowTexel");
+        glUseProgram(lit.id);
+        glUniform1i(at("uTexture"), 0);
+        glUniform1i(at("uShadowMap"), kShadowUnit);
+        glUniform1i(at("uPalette"), kPaletteUnit);
+    }
     // The casters' depth: the objects' own vertex shader, so capsules and models take the
     // shapes they are drawn in.
-    depthProgram_ = CompileProgram(kVertexShader, kDepthFragmentShader, error);
-    if (!depthProgram_) return false;
-    depthViewProjection_ = glGetUniformLocation(depthProgram_, "uViewProjection");
+    for (std::size_t v = 0; v < depth_.size(); ++v) {
+        DepthProgram& depth = depth_[v];
+        depth.id = CompileProgram(kVertexShader, kDepthFragmentShader, error, kDepthVariants[v]);
+        if (!depth.id) return false;
+        depth.viewProjection = glGetUniformLocation(depth.id, "uViewProjection");
+        glUseProgram(depth.id);
+        glUniform1i(glGetUniformLocation(depth.id, "uPalette"), kPaletteUnit);
+    }
+    glUseProgram(0);
+    glGenTextures(1, &palette_);
+    glBindTexture(GL_TEXTURE_2D, palette_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     if (!blobs_.Create(error)) return false;
-    if (!noShadowMap_.Create(1, error)) return false;
 
     skyProgram_ = CompileProgram(kSkyVertexShader, kSkyFragmentShader, error);
     if (!skyProgram_) return false;
@@ -290,6 +350,7 @@ bool GlRenderer::Upload(const MeshData& data, GpuMesh& mesh) {
     attribute(kNormal, 3, offsetof(MeshVertex, normal));
     attribute(kCap, 1, offsetof(MeshVertex, cap));
     attribute(kVertexColor, 3, offsetof(MeshVertex, color));
+    attribute(kPart, 1, offsetof(MeshVertex, part));
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -316,8 +377,7 @@ void GlRenderer::Release(GpuMesh& mesh) {
     mesh = {};
 }
 
-const GlRenderer::GpuMesh* GlRenderer::MeshFor(MeshSlot slot, const World& world) {
-    if (IsPrimitive(slot)) return &meshes_[slot];
+const ModelLibrary* GlRenderer::ModelsOf(const World& world) {
     const ModelLibrary* library = world.GetServices().Find<ModelLibrary>();
     if (!library) return nullptr;
     // Meshes uploaded from a library that has gone are of no use to another one.
@@ -329,17 +389,22 @@ const GlRenderer::GpuMesh* GlRenderer::MeshFor(MeshSlot slot, const World& world
         meshRadius_.resize(kMeshKindCount);  // another library's slots are other meshes
         modelsToken_ = token;
     }
+    // The culling knows how far each of its meshes reaches from its origin, before any is drawn:
+    // the parts of a whole figure never are on their own.
+    while (meshRadius_.size() < kMeshKindCount + library->ModelMeshCount())
+        meshRadius_.push_back(ReachOf(library->ModelMeshData(meshRadius_.size() - kMeshKindCount)));
+    return library;
+}
+
+const GlRenderer::GpuMesh* GlRenderer::MeshFor(MeshSlot slot, const World& world) {
+    if (IsPrimitive(slot)) return &meshes_[slot];
+    const ModelLibrary* library = ModelsOf(world);
+    if (!library) return nullptr;
     const std::size_t index = slot - kMeshKindCount;
     if (index >= library->ModelMeshCount()) return nullptr;
     if (index >= modelMeshes_.size()) modelMeshes_.resize(library->ModelMeshCount());
     GpuMesh& mesh = modelMeshes_[index];
-    if (mesh.vertexArray == 0) {
-        const MeshData& data = library->ModelMeshData(index);
-        Upload(data, mesh);
-        // From now on the culling knows how far the mesh reaches from its origin.
-        if (meshRadius_.size() <= slot) meshRadius_.resize(slot + 1, kNoRadius);
-        meshRadius_[slot] = ReachOf(data);
-    }
+    if (mesh.vertexArray == 0) Upload(library->ModelMeshData(index), mesh);
     return &mesh;
 }
 
@@ -379,8 +444,11 @@ GlRenderer::~GlRenderer() {
     if (!textures_.empty())
         glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
     glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteProgram(program_);
-    glDeleteProgram(depthProgram_);
+    for (const LitProgram& lit : lit_)
+        glDeleteProgram(lit.id);
+    for (const DepthProgram& depth : depth_)
+        glDeleteProgram(depth.id);
+    glDeleteTextures(1, &palette_);
     glDeleteVertexArrays(1, &skyVertexArray_);
     glDeleteProgram(skyProgram_);
 }
@@ -423,7 +491,9 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     culling_.shadows = shadows == ShadowMode::Map;
     culling_.casters = Frustum(shadowView.viewProjection);
     culling_.meshRadius = &meshRadius_;
-    list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world), &culling_);
+    ModelsOf(world);  // measures the meshes read since the last frame
+    list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world), &culling_,
+                ModelRenderer::Enabled(world));
     for (std::size_t k = 0; k < kMeshKindCount; ++k)
         stats_.objects[k] = static_cast<int>(list_.ObjectCount(static_cast<MeshKind>(k)));
     stats_.modelObjects = static_cast<int>(list_.ModelObjectCount());
@@ -437,37 +507,49 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         glDisable(GL_CULL_FACE);
     } else {
         UploadInstances();
+        UploadPalette();
         stats_.shadowMode = shadows;
         // The casters go into the map before the frame is cleared: a tiled GPU then never has
         // to bring the frame back in.
         if (shadows == ShadowMode::Map) DrawShadowMap(shadowView, world, size);
         clear();
-        glUseProgram(program_);
-        glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3fv(cameraPosition_, 1, glm::value_ptr(eye));
-        glUniform3fv(lightDirection_, 1, glm::value_ptr(light));
-        glUniform3f(lightColor_, lighting.lightColor.r, lighting.lightColor.g,
-                    lighting.lightColor.b);
-        glUniform3f(ambientColor_, lighting.ambientColor.r, lighting.ambientColor.g,
-                    lighting.ambientColor.b);
-        glUniform3f(fogColor_, background.r, background.g, background.b);
-        glUniform2f(fogRange_, lighting.fogStart, lighting.fogEnd);
-        glUniform1f(textured_, 0.0f);
-        glUniform1f(textureRepeat_, 1.0f / MeshRenderer::kTextureMetres);
+        // The variants this frame may use (with and without a texture, whole figures) get the
+        // frame's values.
         const bool mapped = shadows == ShadowMode::Map;
-        glUniform1f(shadowed_, mapped ? 1.0f : 0.0f);
-        if (mapped) {
-            glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE,
-                               glm::value_ptr(shadowView.textureMatrix));
-            glUniform1f(shadowTexel_, 1.0f / static_cast<float>(shadowMap_.Resolution()));
-            glUniform1f(shadowNormalOffset_, 1.5f * shadowView.texelMetres);
+        shadowedFrame_ = mapped;
+        for (const std::size_t variant :
+             {LitVariant(false, mapped, false), LitVariant(true, mapped, false),
+              LitVariant(false, mapped, true)}) {
+            const LitProgram& lit = lit_[variant];
+            glUseProgram(lit.id);
+            glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3fv(lit.cameraPosition, 1, glm::value_ptr(eye));
+            glUniform3fv(lit.lightDirection, 1, glm::value_ptr(light));
+            glUniform3f(lit.lightColor, lighting.lightColor.r, lighting.lightColor.g,
+                        lighting.lightColor.b);
+            glUniform3f(lit.ambientColor, lighting.ambientColor.r, lighting.ambientColor.g,
+                        lighting.ambientColor.b);
+            glUniform3f(lit.fogColor, background.r, background.g, background.b);
+            glUniform2f(lit.fogRange, lighting.fogStart,
+                        1.0f / std::max(lighting.fogEnd - lighting.fogStart, 1e-4f));
+            glUniform1f(lit.textureRepeat, 1.0f / MeshRenderer::kTextureMetres);
+            if (mapped) {
+                glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE,
+                                   glm::value_ptr(shadowView.textureMatrix));
+                glUniform1f(lit.shadowTexel, 1.0f / static_cast<float>(shadowMap_.Resolution()));
+                glUniform1f(lit.shadowNormalOffset, 1.5f * shadowView.texelMetres);
+            }
         }
-        // Without a map the shader's shadow sampler still gets a comparing depth texture to
-        // name: WebGL refuses a draw whose shadow sampler has none.
-        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-        glBindTexture(GL_TEXTURE_2D, mapped ? shadowMap_.Texture() : noShadowMap_.Texture());
-        glActiveTexture(GL_TEXTURE0);
+        current_ = &lit_[LitVariant(false, mapped, false)];
+        glUseProgram(current_->id);
+        // Only the shadowed variants name the shadow sampler.
+        if (mapped) {
+            glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
+            glActiveTexture(GL_TEXTURE0);
+        }
         boundTexture_ = -1;
+        textured_ = false;
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -486,7 +568,7 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
                 if (stats_.blobShadows > 0) ++stats_.drawCalls;
             }
             DrawSky(world, *camera, aspect, background);
-            glUseProgram(program_);
+            glUseProgram(current_->id);
         };
         for (const DrawBatch& batch : list_.Batches()) {
             if (batch.blended && !blending) {
@@ -506,6 +588,8 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
         glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -543,8 +627,11 @@ ShadowMode GlRenderer::ShadowsFor(const World& world) {
 
 void GlRenderer::DrawShadowMap(const ShadowView& view, const World& world, const glm::ivec2& size) {
     shadowMap_.Begin();
-    glUseProgram(depthProgram_);
-    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    for (const DepthProgram& depth : depth_) {
+        glUseProgram(depth.id);
+        glUniformMatrix4fv(depth.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    }
+    const DepthProgram* current = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // The sun's view has the other handedness from the cameras': with the same winding rule
@@ -559,6 +646,11 @@ void GlRenderer::DrawShadowMap(const ShadowView& view, const World& world, const
         if (batch.casterCount == 0) continue;  // see-through things cast no shadow
         const GpuMesh* mesh = MeshFor(batch.mesh, world);
         if (!mesh || mesh->indexCount == 0) continue;
+        const DepthProgram* wanted = &depth_[batch.figure ? 1 : 0];
+        if (wanted != current) {
+            current = wanted;
+            glUseProgram(current->id);
+        }
         glBindVertexArray(mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         SetInstancePointers(batch.casterFirst);
@@ -623,6 +715,31 @@ void GlRenderer::UploadInstances() {
                     instances.data());
 }
 
+void GlRenderer::UploadPalette() {
+    const std::vector<glm::mat4>& palette = list_.Palette();
+    glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
+    glBindTexture(GL_TEXTURE_2D, palette_);
+    if (!palette.empty()) {
+        const int count = static_cast<int>(palette.size());
+        const int rows = (count + kPaletteRow - 1) / kPaletteRow;
+        if (rows > paletteRows_) {
+            paletteRows_ = std::max(rows * 3 / 2, 4);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 4 * kPaletteRow, paletteRows_, 0, GL_RGBA,
+                         GL_FLOAT, nullptr);
+        }
+        const int whole = count / kPaletteRow, rest = count % kPaletteRow;
+        if (whole > 0) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4 * kPaletteRow, whole, GL_RGBA, GL_FLOAT,
+                            palette.data());
+        }
+        if (rest > 0) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, whole, 4 * rest, 1, GL_RGBA, GL_FLOAT,
+                            palette.data() + static_cast<std::size_t>(whole * kPaletteRow));
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void GlRenderer::Draw(const DrawBatch& batch, const World& world) {
     if (batch.count == 0) return;  // only its shadow is in view
     const GpuMesh* found = MeshFor(batch.mesh, world);
@@ -632,8 +749,14 @@ void GlRenderer::Draw(const DrawBatch& batch, const World& world) {
         const GLuint texture = batch.texture >= 0 ? TextureFor(batch.texture, world) : 0;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1f(textured_, texture != 0 ? 1.0f : 0.0f);
         boundTexture_ = batch.texture;
+        textured_ = texture != 0;
+    }
+    const LitProgram* wanted =
+        &lit_[LitVariant(textured_ && !batch.figure, shadowedFrame_, batch.figure)];
+    if (wanted != current_) {
+        current_ = wanted;
+        glUseProgram(current_->id);
     }
     glBindVertexArray(mesh.vertexArray);
     // The vertex array remembers the instance attributes' offsets; they move with the batch.

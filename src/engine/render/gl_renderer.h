@@ -8,11 +8,13 @@
 //   [x] the five generated primitive meshes (primitive_mesh.h), uploaded once; the models'
 //       meshes (the world's ModelLibrary) uploaded the first time they are drawn, kept while
 //       that library lives; vertex colours times the object's colour
-//   [x] one directional light plus ambient, lit per fragment (the scene's Light when it has one);
-//       linear fog to the background colour
+//   [x] one directional light plus ambient, lit per vertex (the scene's Light when it has one);
+//       linear fog to the background colour, per fragment
 //   [x] opaque objects first, one instanced draw call per mesh (model matrix and colour per
 //       instance, from one streamed buffer); then blended ones (alpha < 1) back to front, runs of
 //       one mesh kind sharing a draw, depth tested but not written
+//   [x] models drawn whole (draw_list.h): one instanced draw per model for all its figures,
+//       each vertex placed by its part's matrix, read from a float texture the frame fills
 //   [x] Stats(): draw calls, objects by mesh, blended objects, CPU time of the frame
 //   [x] the scene's Sky behind everything: a gradient from the fog colour at the horizon to the
 //       zenith, with the sun and its glow where the light comes from
@@ -48,6 +50,7 @@
 namespace engine {
 
 class Camera;
+class ModelLibrary;
 
 class GlRenderer final : public Renderer {
 public:
@@ -71,6 +74,11 @@ private:
     GlRenderer() = default;
     bool Init(std::string& error);
     void UploadInstances();
+    // The frame's part matrices into the palette texture, left bound to its unit.
+    void UploadPalette();
+    // The world's models, the meshes uploaded from another library let go and every mesh's
+    // reach measured for the culling; null when the world has none.
+    const ModelLibrary* ModelsOf(const World& world);
     void Draw(const DrawBatch& batch, const World& world);
     void DrawSky(const World& world, const Camera& camera, float aspect, const Color& horizon);
     // The mode this frame draws in: the world's setting, with the map made when first wanted
@@ -91,20 +99,32 @@ private:
     std::vector<GLuint> textures_;          // by TextureLibrary index; 0: not uploaded
     std::weak_ptr<const int> texturesToken_;
     int boundTexture_ = -1;
-    GLint textured_ = -1, textureRepeat_ = -1;
-    GLuint program_ = 0;
+    // One variant of the objects' shader: with or without the texture, with or without the
+    // shadow map (the GLSL's TEXTURED and SHADOWED).
+    struct LitProgram {
+        GLuint id = 0;
+        GLint viewProjection = -1, cameraPosition = -1, lightDirection = -1, lightColor = -1,
+              ambientColor = -1, fogColor = -1, fogRange = -1, textureRepeat = -1,
+              shadowMatrix = -1, shadowNormalOffset = -1, shadowTexel = -1;
+    };
+    std::array<LitProgram, 8> lit_{};      // by the variant's bits (see the .cpp); id 0: not made
+    bool textured_ = false;                // the texture bound for this frame's draws is a real one
+    const LitProgram* current_ = nullptr;  // the variant Draw is using
+    bool shadowedFrame_ = false;           // this frame's lit draws take the shadow map
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // in instances
-    GLint viewProjection_ = -1, cameraPosition_ = -1, lightDirection_ = -1, lightColor_ = -1,
-          ambientColor_ = -1, fogColor_ = -1, fogRange_ = -1;
     DrawList list_;
     DrawCulling culling_;
     std::vector<float> meshRadius_;  // by slot, for the culling
-    GLuint depthProgram_ = 0;
-    GLint depthViewProjection_ = -1;
-    GLint shadowMatrix_ = -1, shadowNormalOffset_ = -1, shadowed_ = -1, shadowTexel_ = -1;
+    struct DepthProgram {
+        GLuint id = 0;
+        GLint viewProjection = -1;
+    };
+    std::array<DepthProgram, 2> depth_{};  // objects, whole figures
+    // The part matrices of the frame's whole figures, one matrix per four RGBA32F texels.
+    GLuint palette_ = 0;
+    int paletteRows_ = 0;  // the texture's height
     GlShadowMap shadowMap_;
-    GlShadowMap noShadowMap_;  // one texel, for the shader's sampler when there is no map
     bool shadowMapRefused_ = false;
     std::optional<int> reportedBadPref_;  // the last pref value that named no mode, once said
     GlBlobShadows blobs_;

@@ -27,10 +27,10 @@ std::string InfoLog(GLuint object, bool program) {
     return std::string(text.data());
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+GLuint Compile(GLenum stage, const char* defines, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(stage);
-    const char* parts[] = {kHeader, source};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {kHeader, defines, source};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -45,10 +45,11 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
 
 }  // namespace
 
-GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, std::string& error,
+                      const char* defines) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, defines, vertexSource, error);
     if (!vertex) return 0;
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, defines, fragmentSource, error);
     if (!fragment) {
         glDeleteShader(vertex);
         return 0;

@@ -9,6 +9,10 @@
 namespace engine {
 
 // A linked program, or 0 with `error` holding the compiler's or linker's log and which stage.
-GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+// `defines` ("#define SHADOWED\n" lines) goes in front of both sources, for the variants of one
+// shader that leave out what a draw does not use: a software rasteriser runs both sides of a
+// branch, so a switch made by a uniform saves it nothing.
+GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, std::string& error,
+                      const char* defines = "");
 
 }  // namespace engine

@@ -10,9 +10,11 @@
 // object's transform; see primitive_mesh.h for their shapes), or "MODEL#NODE": the mesh of node
 // NODE of the model MODEL (model_library.h; ModelRenderer makes such renderers for a whole
 // model). `texture` names a picture (texture_library.h) laid over the surface from above, one
-// repeat every kTextureMetres of the world's x and z, that the colour multiplies: grounds.
+// repeat every kTextureMetres of the world's x and z, that the colour multiplies: grounds, which
+// take shadows but cast none.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,11 +58,19 @@ public:
     // has to search the world for them.
     static const std::vector<MeshRenderer*>& Enabled(const World& world);
 
+    // Enabled on an active object: among Enabled(world).
+    bool IsListed() const { return listed_.Listed(); }
+
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class DrawList;
+
     EnabledList<MeshRenderer>::Entry listed_;
+    // The draw list's build in which this part of a model was drawn with its whole figure, so
+    // that the same build leaves it out of its own mesh's batch.
+    mutable std::uint32_t inFigure_ = 0;
     // The last name Kind() resolved, so that a frame compares rather than looks up.
     mutable std::string resolvedName_;
     mutable std::optional<MeshSlot> resolvedSlot_;

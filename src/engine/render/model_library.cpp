@@ -1,5 +1,7 @@
 #include "engine/render/model_library.h"
 
+#include <cstdint>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -9,6 +11,32 @@
 #include "engine/scene/asset_store.h"
 
 namespace engine {
+namespace {
+
+// Every mesh-carrying node's mesh, in node order, each in its node's own space and marked with
+// its part; null when there is no mesh or the whole needs more vertices than 16-bit indices
+// reach (the model then draws node by node).
+std::unique_ptr<MeshData> MakeFigure(const Model& model) {
+    auto figure = std::make_unique<MeshData>();
+    int part = 0;
+    for (const ModelNode& node : model.nodes) {
+        if (node.mesh < 0 || static_cast<std::size_t>(node.mesh) >= model.meshes.size()) continue;
+        const MeshData& mesh = model.meshes[static_cast<std::size_t>(node.mesh)].data;
+        const std::size_t base = figure->vertices.size();
+        if (base + mesh.vertices.size() > 65536) return nullptr;
+        for (MeshVertex vertex : mesh.vertices) {
+            vertex.part = static_cast<float>(part);
+            figure->vertices.push_back(vertex);
+        }
+        for (const std::uint16_t index : mesh.indices)
+            figure->indices.push_back(static_cast<std::uint16_t>(base + index));
+        ++part;
+    }
+    if (part == 0) return nullptr;
+    return figure;
+}
+
+}  // namespace
 
 ModelLibrary& ModelLibrary::Of(World& world) {
     Services& services = world.GetServices();
@@ -51,18 +79,34 @@ const Model* ModelLibrary::Get(std::string_view name) {
     entry.firstSlot = kMeshKindCount + meshes_.size();
     for (const engine::ModelMesh& mesh : model->meshes)
         meshes_.push_back(&mesh.data);
+    entry.figure = MakeFigure(*model);
+    if (entry.figure) {
+        entry.figureSlot = kMeshKindCount + meshes_.size();
+        meshes_.push_back(entry.figure.get());
+    }
     entry.model = std::move(model);
     return entry.model.get();
+}
+
+const ModelLibrary::Entry* ModelLibrary::EntryOf(const Model& model) const {
+    for (const auto& [name, entry] : models_) {
+        if (entry.model.get() == &model) return &entry;
+    }
+    return nullptr;
 }
 
 std::optional<MeshSlot> ModelLibrary::SlotOf(const Model& model, int meshIndex) const {
     if (meshIndex < 0 || static_cast<std::size_t>(meshIndex) >= model.meshes.size())
         return std::nullopt;
-    for (const auto& [name, entry] : models_) {
-        if (entry.model.get() == &model)
-            return entry.firstSlot + static_cast<std::size_t>(meshIndex);
-    }
-    return std::nullopt;
+    const Entry* entry = EntryOf(model);
+    if (!entry) return std::nullopt;
+    return entry->firstSlot + static_cast<std::size_t>(meshIndex);
+}
+
+std::optional<MeshSlot> ModelLibrary::FigureOf(const Model& model) const {
+    const Entry* entry = EntryOf(model);
+    if (!entry || !entry->figure) return std::nullopt;
+    return entry->figureSlot;
 }
 
 std::optional<MeshSlot> ModelLibrary::MeshOf(std::string_view modelName, std::string_view node) {

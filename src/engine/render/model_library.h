@@ -10,8 +10,11 @@
 //   std::optional<engine::MeshSlot> body = models.MeshOf("cars/bull", "Body");
 //
 // Mesh slots number every mesh the renderer may draw: the primitives first (a MeshKind's own
-// index), then the models' meshes in the order they were read. A slot never changes its mesh
-// while the library lives, so a renderer may upload a slot's mesh once and keep it.
+// index), then the models' meshes in the order they were read, each model's followed by its
+// figure: all of its nodes' meshes in one, each vertex marked with its part (the figure's
+// mesh-carrying nodes, counted in node order), so that a whole model draws in one call with
+// a matrix per part. A slot never changes its mesh while the library lives, so a renderer may
+// upload a slot's mesh once and keep it.
 
 #include <cstddef>
 #include <filesystem>
@@ -47,6 +50,9 @@ public:
     std::optional<MeshSlot> MeshOf(std::string_view model, std::string_view node);
     // The slot of the model's mesh `meshIndex` (into Model::meshes); nullopt out of range.
     std::optional<MeshSlot> SlotOf(const Model& model, int meshIndex) const;
+    // The slot of the model's figure; nullopt for a model of this library that carries no mesh,
+    // or whose figure is too big for 16-bit indices.
+    std::optional<MeshSlot> FigureOf(const Model& model) const;
 
     // Every model mesh so far: slot kMeshKindCount + i is ModelMeshData(i).
     std::size_t ModelMeshCount() const { return meshes_.size(); }
@@ -61,7 +67,11 @@ private:
     struct Entry {
         std::unique_ptr<Model> model;  // null: the file could not be read
         std::size_t firstSlot = 0;
+        std::unique_ptr<MeshData> figure;  // null: none
+        std::size_t figureSlot = 0;
     };
+    const Entry* EntryOf(const Model& model) const;
+
     std::filesystem::path folder_;
     std::unordered_map<std::string, Entry> models_;
     std::vector<const MeshData*> meshes_;

@@ -77,6 +77,18 @@ void ModelRenderer::Awake() {
     Build();
 }
 
+const std::vector<ModelRenderer*>& ModelRenderer::Enabled(const World& world) {
+    return EnabledList<ModelRenderer>::Of(world);
+}
+
+void ModelRenderer::OnEnable() {
+    listed_.Join(*this);
+}
+
+void ModelRenderer::OnDisable() {
+    listed_.Leave();
+}
+
 void ModelRenderer::LateUpdate() {
     if (play.empty() || !model_) return;
     if (playing_ != play) {
@@ -101,6 +113,7 @@ void ModelRenderer::Build() {
     model_ = library.Get(model);
     if (!model_) return;
     World& world = GetObject().GetWorld();
+    figureSlot_ = library.FigureOf(*model_);
     nodes_.reserve(model_->nodes.size());
     std::vector<SceneObject*> made;
     made.reserve(model_->nodes.size());
@@ -118,6 +131,7 @@ void ModelRenderer::Build() {
             renderer.mesh = model + "#" + node.name;
             renderer.color = color;
             renderer.UseSlot(*slot);
+            parts_.push_back({&renderer, *slot});
         }
         made.push_back(&object);
         nodes_.emplace_back(&object);

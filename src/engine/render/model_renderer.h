@@ -18,21 +18,31 @@
 //
 // A model that cannot be read shows nothing (the library logs why, once); a node name that is
 // not in the model gives null.
+//
+// While all of its parts' renderers are enabled and look alike (one colour, opaque, no texture,
+// the meshes it gave them), the renderer draws the model whole, in one call for every figure of
+// that model in view, each part placed by its node object's matrix (model_library.h's figures);
+// otherwise part by part, so code that hides or recolours one part still sees it so.
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/render/mesh_kind.h"
 #include "engine/render/model.h"
 
 namespace engine {
 
+class MeshRenderer;
 class SceneObject;
 class Transform;
+class World;
 
 class ModelRenderer : public Component {
 public:
@@ -63,8 +73,23 @@ public:
     void Pose(std::initializer_list<Layer> layers);
     void ResetPose() { Pose(nullptr, 0.0f); }
 
+    // The slot of the model's whole figure; nullopt when it has none.
+    std::optional<MeshSlot> FigureSlot() const { return figureSlot_; }
+    // The parts, in the figure's part order: each one's renderer (null once its object has
+    // gone) and the mesh it was given.
+    struct Part {
+        Ref<MeshRenderer> renderer;
+        MeshSlot slot = 0;
+    };
+    const std::vector<Part>& Parts() const { return parts_; }
+
+    // Every renderer of `world` that is enabled on an active object, in no fixed order.
+    static const std::vector<ModelRenderer*>& Enabled(const World& world);
+
     void Awake() override;
     void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Build();
@@ -72,6 +97,9 @@ private:
 
     const Model* model_ = nullptr;
     std::vector<Ref<SceneObject>> nodes_;
+    std::vector<Part> parts_;
+    std::optional<MeshSlot> figureSlot_;
+    EnabledList<ModelRenderer>::Entry listed_;
     std::vector<NodePose> poses_, blend_;  // kept between frames: posing allocates nothing
     // `play` as last looked up, and how far into it the loop is.
     std::string playing_;

@@ -31,6 +31,9 @@ struct MeshVertex {
     // Multiplies the object's colour: white on the primitives, a model's painted colours on its
     // meshes.
     Vector3 color{1.0f};
+    // A model's whole-figure mesh only (model_library.h): which of the figure's parts the vertex
+    // belongs to, the index of the part's matrix among the figure's; 0 elsewhere.
+    float part = 0.0f;
 };
 
 struct MeshData {

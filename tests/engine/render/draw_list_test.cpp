@@ -1,11 +1,16 @@
 // How a frame's objects are laid out for instanced drawing, worked out without GL.
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/model_library.h"
+#include "engine/render/model_renderer.h"
 #include "render_fixture.h"
 
 namespace test {
@@ -185,6 +190,136 @@ TEST_F(RenderDrawListCullingTest, AnObjectIsLeftOutOnlyOnceAllOfItIsOutOfView) {
         EXPECT_EQ(list.UnseenCount(), c.seen ? 0u : 1u);
         EXPECT_EQ(list.Batches().size(), c.seen ? 1u : 0u);
     }
+}
+
+// The shipped walker (ten parts) as a figure in front of the camera, for the cases of a model
+// drawn whole or part by part.
+class RenderDrawListFigureTest : public ::testing::Test {
+protected:
+    RenderDrawListFigureTest() {
+        scene.World().GetServices().Emplace<engine::ModelLibrary>(
+            std::filesystem::path(HS_SOURCE_ASSETS) / "models");
+        camera = &scene.AddCamera({0, 1, -6}, {0, 1, 0}, {0, 0, 0, 1});
+        engine::SceneObject& holder = scene.World().CreateObject("Walker", 0);
+        figure = &holder.AddComponent<engine::ModelRenderer>();
+        figure->model = "creatures/walker";
+        figure->Awake();
+    }
+    void Build(const engine::DrawCulling* culling = nullptr) {
+        list.Build(*camera, engine::MeshRenderer::Enabled(scene.World()), {}, culling,
+                   engine::ModelRenderer::Enabled(scene.World()));
+    }
+    std::size_t FigureBatches() const {
+        return static_cast<std::size_t>(
+            std::count_if(list.Batches().begin(), list.Batches().end(),
+                          [](const engine::DrawBatch& b) { return b.figure; }));
+    }
+
+    RenderScene scene;
+    engine::Camera* camera = nullptr;
+    engine::ModelRenderer* figure = nullptr;
+    engine::DrawList list;
+};
+
+TEST_F(RenderDrawListFigureTest, AModelIsOneInstanceWhoseMatricesAreItsPartsUnlessAPartDiffers) {
+    ASSERT_NE(figure->GetModel(), nullptr);
+    ASSERT_TRUE(figure->FigureSlot().has_value());
+    const std::size_t parts = figure->Parts().size();
+    ASSERT_EQ(parts, 10u);
+    // Posed, with the head flung off as a ragdoll would: the palette follows the node objects.
+    figure->Pose(figure->Animation("walk"), 0.3f);
+    engine::Transform* head = figure->Node("Head");
+    ASSERT_NE(head, nullptr);
+    head->SetPosition({2, 3, 1});
+    Build();
+    ASSERT_EQ(list.Batches().size(), 1u);
+    const engine::DrawBatch& batch = list.Batches()[0];
+    EXPECT_TRUE(batch.figure);
+    EXPECT_EQ(batch.mesh, *figure->FigureSlot());
+    EXPECT_EQ(batch.count, 1u);
+    EXPECT_EQ(list.ModelObjectCount(), parts);
+    ASSERT_EQ(list.Palette().size(), parts);
+    const auto first = static_cast<std::size_t>(list.Instances()[batch.first].model[0].x);
+    for (std::size_t i = 0; i < parts; ++i) {
+        EXPECT_EQ(list.Palette()[first + i],
+                  figure->Parts()[i].renderer->GetTransform().LocalToWorldMatrix())
+            << "part " << i;
+    }
+
+    // Each way a part can stop looking like the rest sends the model back to part by part,
+    // every other part still drawn.
+    struct Case {
+        const char* change;
+        void (*apply)(engine::MeshRenderer& part);
+        void (*undo)(engine::MeshRenderer& part);
+        std::size_t drawnParts;
+    };
+    const Case cases[] = {
+        {"recoloured",
+         [](engine::MeshRenderer& p) {
+             p.color = {1, 0, 0, 1};
+         },
+         [](engine::MeshRenderer& p) {
+             p.color = {1, 1, 1, 1};
+         },
+         10},
+        {"hidden", [](engine::MeshRenderer& p) { p.SetEnabled(false); },
+         [](engine::MeshRenderer& p) { p.SetEnabled(true); }, 9},
+        {"textured", [](engine::MeshRenderer& p) { p.texture = "ground/sand"; },
+         [](engine::MeshRenderer& p) { p.texture.clear(); }, 10},
+        {"given another mesh", [](engine::MeshRenderer& p) { p.mesh = "cube"; },
+         [](engine::MeshRenderer& p) { p.mesh = "creatures/walker#Head"; }, 10},
+        {"see-through",
+         [](engine::MeshRenderer& p) {
+             p.color = {1, 1, 1, 0.5f};
+         },
+         [](engine::MeshRenderer& p) {
+             p.color = {1, 1, 1, 1};
+         },
+         10},
+    };
+    engine::MeshRenderer& part = *head->Object().GetComponent<engine::MeshRenderer>();
+    ASSERT_EQ(part.color, engine::Color(1, 1, 1, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply(part);
+        Build();
+        EXPECT_EQ(FigureBatches(), 0u);
+        EXPECT_TRUE(list.Palette().empty());
+        std::size_t drawn = 0;
+        for (const engine::DrawBatch& b : list.Batches())
+            drawn += b.count;
+        EXPECT_EQ(drawn, c.drawnParts);
+        c.undo(part);
+        Build();
+        EXPECT_EQ(FigureBatches(), 1u) << "drawn whole again once the part is put back";
+    }
+
+    // With its model renderer disabled the parts draw on their own.
+    figure->SetEnabled(false);
+    Build();
+    EXPECT_EQ(FigureBatches(), 0u);
+    EXPECT_EQ(list.ModelObjectCount(), parts);
+}
+
+TEST_F(RenderDrawListFigureTest, AFigureStaysInViewWhileAnyOfItsPartsIs) {
+    std::vector<float> radius(engine::kMeshKindCount, 0.87f);
+    const engine::ModelLibrary& models = *scene.World().GetServices().Find<engine::ModelLibrary>();
+    for (std::size_t i = 0; i < models.ModelMeshCount(); ++i)
+        radius.push_back(0.3f);
+    engine::DrawCulling culling;
+    culling.view = engine::Frustum(camera->ProjectionMatrix(1.0f) * camera->ViewMatrix());
+    culling.meshRadius = &radius;
+    // The walker stands behind the camera; its head has been flung in front of it.
+    figure->GetTransform().SetPosition({0, 0, -20});
+    Build(&culling);
+    EXPECT_TRUE(list.Batches().empty());
+    EXPECT_EQ(list.UnseenCount(), figure->Parts().size());
+    figure->Node("Head")->SetPosition({0, 1, 4});
+    Build(&culling);
+    ASSERT_EQ(list.Batches().size(), 1u);
+    EXPECT_EQ(list.Batches()[0].count, 1u);
+    EXPECT_EQ(list.UnseenCount(), 0u);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // with the nodes the game looks for.
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -18,8 +20,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/services.h"
 #include "engine/render/gltf_model.h"
+#include "engine/render/light.h"
 #include "engine/render/model_library.h"
 #include "engine/render/model_renderer.h"
+#include "engine/render/shadow_mode.h"
 #include "render_fixture.h"
 
 namespace test {
@@ -341,6 +345,60 @@ TEST_F(ModelGlTest, ManyCopiesOfAModelDrawInOneCallInItsColours) {
     EXPECT_EQ(renderer->Stats().modelObjects, 100);
     EXPECT_EQ(renderer->DrawCalls(), 1);
     EXPECT_TRUE(ColorNear(frame.Pixel(160, 120), {0.2f, 0.4f, 0.8f, 1.0f}));
+}
+
+// A shipped figure (the walker, ten parts) posed mid-stride with its head flung off, on a lit
+// ground under each way of drawing shadows: drawn whole in one call it looks as it does drawn
+// part by part (its ModelRenderer disabled), shadows included.
+TEST_F(ModelGlTest, AModelDrawnWholeLooksAsItDoesPartByPart) {
+    scene->World().GetServices().Emplace<engine::ModelLibrary>(
+        std::filesystem::path(HS_SOURCE_ASSETS) / "models");
+    engine::Lighting lighting;
+    lighting.direction = glm::normalize(Vector3(0.4f, -1.0f, 0.3f));
+    lighting.fogStart = lighting.fogEnd = 1000.0f;
+    renderer->SetLighting(lighting);
+    scene->AddCamera({0, 1.5f, -2.5f}, {0, 1, 0}, {0.4f, 0.6f, 0.9f, 1});
+    scene->AddMesh("plane", {0, 0, 0}, {20, 1, 20}, {1, 1, 1, 1});
+    engine::SceneObject& holder = scene->World().CreateObject("Walker", 0);
+    auto& walker = holder.AddComponent<engine::ModelRenderer>();
+    walker.model = "creatures/walker";
+    walker.Awake();
+    ASSERT_TRUE(walker.FigureSlot().has_value());
+    walker.Pose(walker.Animation("walk"), 0.3f);
+    walker.Node("Head")->SetPosition({0.8f, 1.2f, 0.5f});
+
+    for (const engine::ShadowMode mode :
+         {engine::ShadowMode::Map, engine::ShadowMode::Blob, engine::ShadowMode::Off}) {
+        SCOPED_TRACE(engine::ToString(mode));
+        engine::OverrideShadowMode(scene->World(), mode);
+        walker.SetEnabled(true);
+        const engine::PixelImage whole = Draw();
+        const int wholeCalls = renderer->DrawCalls();
+        walker.SetEnabled(false);
+        const engine::PixelImage parts = Draw();
+        EXPECT_EQ(renderer->DrawCalls() - wholeCalls, 9) << "ten part meshes, one draw each";
+        ASSERT_EQ(whole.rgba.size(), parts.rgba.size());
+        int differing = 0, figure = 0;
+        for (std::size_t i = 0; i < whole.rgba.size(); ++i) {
+            if (std::abs(int(whole.rgba[i]) - int(parts.rgba[i])) > 2) ++differing;
+        }
+        // The figure covers a good part of the frame, so that the comparison means something.
+        const engine::PixelImage empty = [&] {
+            holder.SetActive(false);
+            for (const engine::ModelRenderer::Part& part : walker.Parts())
+                part.renderer->GetObject().SetActive(false);
+            engine::PixelImage image = Draw();
+            for (const engine::ModelRenderer::Part& part : walker.Parts())
+                part.renderer->GetObject().SetActive(true);
+            holder.SetActive(true);
+            return image;
+        }();
+        for (std::size_t i = 0; i < whole.rgba.size(); i += 4) {
+            if (whole.rgba[i] != empty.rgba[i] || whole.rgba[i + 1] != empty.rgba[i + 1]) ++figure;
+        }
+        EXPECT_GT(figure, static_cast<int>(whole.rgba.size() / 4 / 50));
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // The game's own models, as the tool wrote them: every node the game's code looks for is there.

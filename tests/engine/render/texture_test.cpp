@@ -1,6 +1,6 @@
 // Surface textures: read once by name, laid on a surface from above with the colour multiplying
-// them, batched apart from the untextured; a picture that cannot be used is logged once and
-// its surface drawn untextured.
+// them, batched apart from the untextured and drawn after them; a picture that cannot be used is
+// logged once and its surface drawn untextured.
 
 #include <cstdint>
 #include <filesystem>
@@ -99,7 +99,39 @@ TEST_F(RenderTextureTest, ASurfaceTakesItsPictureFromAboveTimesItsColour) {
     EXPECT_TRUE(ColorNear(PixelAt(frame, {3.0f, 0.0f, 0.0f}), colour, 3.0f / 255.0f));
 }
 
-TEST(RenderDrawListTextureTest, TexturedAndUntexturedSurfacesOfOneMeshDrawInBatchesOfTheirOwn) {
+TEST(RenderDrawListTextureTest, TexturedSurfacesDrawInBatchesOfTheirOwnAfterAllTheRest) {
+    TempDir dir;
+    WritePicture(dir.Path() / "a.png", 4, {1, 1, 1, 1}, {1, 1, 1, 1});
+    RenderScene scene;
+    scene.World().GetServices().Emplace<engine::TextureLibrary>(dir.Path());
+    engine::Camera& camera = scene.AddCamera({0, 0, 0}, {0, 0, 1}, {0, 0, 0, 1});
+    // The textured cubes (grounds) come last even though spheres follow cubes: what stands on
+    // a ground is drawn first, so the depth test spares the ground's hidden pixels.
+    scene.AddMesh("cube", {0, 0, 5}, {1, 1, 1}, {1, 1, 1, 1}).texture = "a";
+    scene.AddMesh("cube", {1, 0, 5}, {1, 1, 1}, {1, 1, 1, 1});
+    scene.AddMesh("sphere", {3, 0, 5}, {1, 1, 1}, {1, 1, 1, 1});
+    scene.AddMesh("cube", {2, 0, 5}, {1, 1, 1}, {1, 1, 1, 1}).texture = "a";
+    engine::DrawList list;
+    list.Build(camera, engine::MeshRenderer::Enabled(scene.World()));
+    struct Wanted {
+        engine::MeshKind kind;
+        int texture;
+        std::size_t count;
+    };
+    const Wanted wanted[] = {{engine::MeshKind::Cube, -1, 1},
+                             {engine::MeshKind::Sphere, -1, 1},
+                             {engine::MeshKind::Cube, 0, 2}};
+    ASSERT_EQ(list.Batches().size(), std::size(wanted));
+    for (std::size_t i = 0; i < std::size(wanted); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list.Batches()[i].mesh, engine::SlotOf(wanted[i].kind));
+        EXPECT_EQ(list.Batches()[i].texture, wanted[i].texture);
+        EXPECT_EQ(list.Batches()[i].count, wanted[i].count);
+    }
+}
+
+// A textured surface is a ground: it takes the sun's shadows but puts none into its map.
+TEST(RenderDrawListTextureTest, TexturedSurfacesCastNoShadow) {
     TempDir dir;
     WritePicture(dir.Path() / "a.png", 4, {1, 1, 1, 1}, {1, 1, 1, 1});
     RenderScene scene;
@@ -107,14 +139,16 @@ TEST(RenderDrawListTextureTest, TexturedAndUntexturedSurfacesOfOneMeshDrawInBatc
     engine::Camera& camera = scene.AddCamera({0, 0, 0}, {0, 0, 1}, {0, 0, 0, 1});
     scene.AddMesh("cube", {0, 0, 5}, {1, 1, 1}, {1, 1, 1, 1}).texture = "a";
     scene.AddMesh("cube", {1, 0, 5}, {1, 1, 1}, {1, 1, 1, 1});
-    scene.AddMesh("cube", {2, 0, 5}, {1, 1, 1}, {1, 1, 1, 1}).texture = "a";
+    engine::DrawCulling culling;
+    culling.shadows = true;
     engine::DrawList list;
-    list.Build(camera, engine::MeshRenderer::Enabled(scene.World()));
+    list.Build(camera, engine::MeshRenderer::Enabled(scene.World()), {}, &culling);
     ASSERT_EQ(list.Batches().size(), 2u);
     EXPECT_EQ(list.Batches()[0].texture, -1);
-    EXPECT_EQ(list.Batches()[0].count, 1u);
+    EXPECT_EQ(list.Batches()[0].casterCount, 1u);
     EXPECT_EQ(list.Batches()[1].texture, 0);
-    EXPECT_EQ(list.Batches()[1].count, 2u);
+    EXPECT_EQ(list.Batches()[1].count, 1u);
+    EXPECT_EQ(list.Batches()[1].casterCount, 0u);
 }
 
 }  // namespace
