@@ -1,24 +1,35 @@
 // What the player sees of play on the shipped dry map: the "+20" of a kill and the coin
 // counter's swell, the red flash and the shake of a bite, the health bar's colours and the
-// marks at the screen's edge for creatures out of view.
+// marks at the screen's edge for creatures out of view; none of them hides what the player
+// needs to see: the marks stay off the interface's buttons and the "+20" off the flung body,
+// at the sizes of screen we ship for.
 
+#include <cmath>
 #include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/runtime/services_all.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui_render/ui_layout.h"
 #include "game/feedback/camera_shake.h"
 #include "game/feedback/damage_feedback.h"
 #include "game/feedback/health_bar.h"
 #include "game/feedback/kill_popups.h"
 #include "game/feedback/offscreen_markers.h"
+#include "game/level/kill_tally.h"
 #include "packages/creature_ai/creature_ai.h"
 #include "packages/creature_ai/player_health.h"
+#include "packages/creature_ai/ragdoll.h"
+#include "packages/vehicle/vehicle_controller.h"
 
 namespace {
 
@@ -76,8 +87,42 @@ protected:
         EXPECT_NE(found, nullptr);
         return *found;
     }
+    // A creature of no kind in particular, standing at `where`.
+    creature_ai::CreatureAI& AddCreature(const engine::Vector3& where) {
+        engine::SceneObject& object = World().CreateObject("Zombie", World().ActiveSceneId());
+        object.transform.SetPosition(where);
+        object.SetActive(false);
+        auto& creature = object.AddComponent<creature_ai::CreatureAI>();
+        object.SetActive(true);
+        return creature;
+    }
+    // The screen the player looks at, for the game's projections and for the layout.
+    void UseScreen(int width, int height) {
+        World().GetServices().Find<engine::Screen>()->SetSize({width, height});
+        screen = {width, height};
+    }
+    // Where `object`'s element is on the screen now, or an empty rect when it is not shown.
+    engine::UiRect ScreenRect(const engine::UiLayout& layout, const engine::SceneObject& object) {
+        const engine::UiLayout::Element* e = layout.Find(object);
+        return e ? e->screen : engine::UiRect{};
+    }
+    // In pixels from the bottom-left, as the layout's rects are.
+    Vector2 Pixel(const engine::Camera& camera, const engine::Vector3& world) {
+        const engine::Vector3 p = camera.WorldToPixel(world, screen);
+        return {p.x, static_cast<float>(screen.y) - p.y};
+    }
+    static bool Inside(const engine::UiRect& inner, const engine::UiRect& outer) {
+        return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y &&
+               inner.max.x <= outer.max.x && inner.max.y <= outer.max.y;
+    }
     engine::SceneObject* player = nullptr;
+    glm::ivec2 screen{1920, 1080};
 };
+
+// The two sizes the pictures are taken at (a 16:9 monitor, a 20:9 phone held flat), a wide
+// phone at its own pixels, an old 4:3 tablet and a phone held upright.
+constexpr glm::ivec2 kScreens[] = {
+    {1280, 720}, {1600, 720}, {2400, 1080}, {1024, 768}, {720, 1600}};
 
 TEST_F(FeedbackOnTheMapTest, AKillRaisesAPlusTwentyWhereItHappenedAndTheCoinsSwell) {
     auto& popups = The<game::KillPopups>();
@@ -118,6 +163,124 @@ TEST_F(FeedbackOnTheMapTest, ABiteFlashesTheEdgesRedAndShakesTheCameraBriefly) {
     EXPECT_FLOAT_EQ(flash.alpha, 0.0f);
     EXPECT_FLOAT_EQ(shake.Amplitude(), 0.0f);
     EXPECT_FLOAT_EQ(The<game::HealthBar>().share, 0.95f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OffscreenMarkerPlace, KeepsOutOfTheAreasOnItsLineFromTheCentre) {
+    const Vector2 size{1920.0f, 1080.0f};
+    // A corner button and a wide strip along the bottom; a box round the centre is ignored.
+    const engine::UiRect corner{{0.0f, 0.0f}, {300.0f, 300.0f}};
+    const engine::UiRect strip{{700.0f, 0.0f}, {1300.0f, 200.0f}};
+    const engine::UiRect middle{{900.0f, 500.0f}, {1000.0f, 600.0f}};
+    const engine::UiRect areas[] = {corner, strip, middle};
+    struct Case {
+        const char* name;
+        Vector2 point;
+        bool inFront;
+        Vector2 mark;
+    };
+    const Case cases[] = {
+        {"down and left, into the corner: where the line meets its top right",
+         {-960.0f, -540.0f},
+         true,
+         {300.0f, 168.75f}},
+        {"far to the right: nothing in the way, on the edge",
+         {5000.0f, 540.0f},
+         true,
+         {1860.0f, 540.0f}},
+        {"straight behind: over the strip", {960.0f, 540.0f}, false, {960.0f, 200.0f}},
+        {"below and left, between the corner and the strip: on the edge",
+         {-500.0f, -1000.0f},
+         true,
+         {504.935f, 60.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector2 mark =
+            game::OffscreenMarkers::EdgePoint(c.point, c.inFront, size, 60.0f, areas);
+        EXPECT_NEAR(mark.x, c.mark.x, 0.01f);
+        EXPECT_NEAR(mark.y, c.mark.y, 0.01f);
+        // On the same line from the centre as the mark without the areas: it still points
+        // the way the creature is.
+        const Vector2 free = game::OffscreenMarkers::EdgePoint(c.point, c.inFront, size, 60.0f);
+        const Vector2 a = mark - size * 0.5f;
+        const Vector2 b = free - size * 0.5f;
+        EXPECT_NEAR(a.x * b.y - a.y * b.x, 0.0f, 1.0f);
+        EXPECT_GE(a.x * b.x + a.y * b.y, 0.0f);
+    }
+}
+
+TEST_F(FeedbackOnTheMapTest, TheMarksStayOffTheButtonsAndPanelsAtEveryScreenAndScheme) {
+    using vehicle::MobileController;
+    auto& marks = The<game::OffscreenMarkers>();
+    const std::string hud = "Canvas/UiInGame/";
+    const char* const pieces[] = {"PauseButton",
+                                  "CoinPanel",
+                                  "HealthBar",
+                                  "LevelNumber",
+                                  "KillCount",
+                                  "MobileControls/TouchButtons/Left",
+                                  "MobileControls/TouchButtons/Right",
+                                  "MobileControls/Pedals/Gas",
+                                  "MobileControls/Pedals/Brake",
+                                  "MobileControls/Handbrake",
+                                  "MobileControls/Joystick",
+                                  "MobileControls/Wheel",
+                                  "MobileControls/Tilt/Meter",
+                                  "MobileControls/Tilt/Caption"};
+    std::vector<creature_ai::CreatureAI*> creatures;
+    for (std::size_t i = 0; i < marks.markers.size(); ++i)
+        creatures.push_back(&AddCreature(player->transform.Position() + engine::Vector3(30, 0, 0)));
+    const MobileController schemes[] = {MobileController::TouchScreen, MobileController::Gyro,
+                                        MobileController::SteeringWheel,
+                                        MobileController::Joystick};
+    constexpr int kDirections = 72;  // every 5 degrees round the car
+    for (const glm::ivec2 size : kScreens) {
+        for (const MobileController scheme : schemes) {
+            SCOPED_TRACE(testing::Message()
+                         << size.x << "x" << size.y << ", scheme " << static_cast<int>(scheme));
+            UseScreen(size.x, size.y);
+            vehicle::VehicleController::SetMobileController(World(), scheme);
+            Frames(2);
+            const engine::Vector3 centre = player->transform.Position();
+            int shown = 0;
+            int onCorners = 0;  // marks among the bottom corners' controls or by pause
+            for (int first = 0; first < kDirections; first += static_cast<int>(creatures.size())) {
+                for (std::size_t i = 0; i < creatures.size(); ++i) {
+                    const float turn =
+                        6.2831853f * static_cast<float>(first + static_cast<int>(i)) / kDirections;
+                    creatures[i]->GetTransform().SetPosition(
+                        centre + engine::Vector3(std::cos(turn), 0.0f, std::sin(turn)) * 30.0f);
+                }
+                marks.LateUpdate();
+                engine::UiLayout layout;
+                layout.Compute(World(), size.x, size.y);
+                const engine::UiRect whole{{0.0f, 0.0f}, Vector2(size)};
+                for (const auto& marker : marks.markers) {
+                    const engine::UiRect mark = ScreenRect(layout, marker->GetObject());
+                    if (mark.Empty()) continue;
+                    ++shown;
+                    EXPECT_TRUE(Inside(mark, whole)) << "a mark off the screen";
+                    const Vector2 c = mark.Center();
+                    const bool low = c.y < size.y * 0.4f;
+                    const bool side = c.x < size.x * 0.3f || c.x > size.x * 0.7f;
+                    if ((low && side) || (c.y > size.y * 0.8f && c.x > size.x * 0.8f)) ++onCorners;
+                    for (const char* piece : pieces) {
+                        const engine::UiRect button = ScreenRect(layout, *Object(hud + piece));
+                        if (button.Empty()) continue;
+                        EXPECT_TRUE(mark.Intersect(button).Empty())
+                            << "a mark at (" << c.x << ", " << c.y << ") on " << piece;
+                    }
+                }
+            }
+            // Creatures all round: most directions have a mark, and the corners get theirs.
+            EXPECT_GT(shown, kDirections / 2);
+            EXPECT_GT(onCorners, 0);
+        }
+    }
 }
 
 }  // namespace
