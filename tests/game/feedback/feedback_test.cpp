@@ -213,6 +213,68 @@ TEST(OffscreenMarkerPlace, KeepsOutOfTheAreasOnItsLineFromTheCentre) {
     }
 }
 
+TEST(KillPopupPlace, BesideTheBodyTurningAtTheEdgesAndOverItWhenNoSideHasRoom) {
+    const Vector2 size{1920.0f, 1080.0f};
+    const Vector2 half{80.0f, 36.0f};
+    struct Case {
+        const char* name;
+        Vector2 body;
+        float reach;
+        float height;
+        float side;
+        Vector2 place;
+        float sideAfter;
+    };
+    const Case cases[] = {
+        {"room on its side", {960.0f, 400.0f}, 100.0f, 450.0f, 1.0f, {1156.0f, 450.0f}, 1.0f},
+        {"left, as asked", {960.0f, 400.0f}, 100.0f, 450.0f, -1.0f, {764.0f, 450.0f}, -1.0f},
+        {"by the right edge: turns left",
+         {1800.0f, 400.0f},
+         100.0f,
+         400.0f,
+         1.0f,
+         {1604.0f, 400.0f},
+         -1.0f},
+        {"by the left edge: turns right",
+         {100.0f, 400.0f},
+         100.0f,
+         400.0f,
+         -1.0f,
+         {296.0f, 400.0f},
+         1.0f},
+        {"risen to the top: stays in view",
+         {960.0f, 1000.0f},
+         100.0f,
+         1200.0f,
+         1.0f,
+         {1156.0f, 1028.0f},
+         1.0f},
+        {"a body across the screen: over it",
+         {960.0f, 300.0f},
+         800.0f,
+         300.0f,
+         1.0f,
+         {960.0f, 1028.0f},
+         1.0f},
+        {"wide, low: over it, where it still fits",
+         {960.0f, 100.0f},
+         850.0f,
+         100.0f,
+         -1.0f,
+         {960.0f, 1002.0f},
+         -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float side = c.side;
+        const Vector2 place =
+            game::KillPopups::Beside(c.body, c.reach, half, c.height, size, 16.0f, side);
+        EXPECT_NEAR(place.x, c.place.x, 0.01f);
+        EXPECT_NEAR(place.y, c.place.y, 0.01f);
+        EXPECT_EQ(side, c.sideAfter);
+    }
+}
+
 TEST_F(FeedbackOnTheMapTest, TheMarksStayOffTheButtonsAndPanelsAtEveryScreenAndScheme) {
     using vehicle::MobileController;
     auto& marks = The<game::OffscreenMarkers>();
@@ -279,6 +341,83 @@ TEST_F(FeedbackOnTheMapTest, TheMarksStayOffTheButtonsAndPanelsAtEveryScreenAndS
             // Creatures all round: most directions have a mark, and the corners get theirs.
             EXPECT_GT(shown, kDirections / 2);
             EXPECT_GT(onCorners, 0);
+        }
+    }
+}
+
+TEST_F(FeedbackOnTheMapTest, TheKillsPlusTwentyStandsBesideTheFlungBodyAndInView) {
+    struct Blow {
+        const char* name;
+        float across;  // metres right of the car's nose where the creature stands
+        Vector2 from;  // where the blow comes from, from the creature: metres right, ahead
+    };
+    const Blow blows[] = {
+        {"head on: the body flies away from the camera", 0.0f, {0.0f, -1.0f}},
+        {"from its left: it flies right across the picture", 0.0f, {-1.0f, 0.0f}},
+        {"from its right: it flies left", 0.0f, {1.0f, 0.0f}},
+        {"from ahead: it flies at the camera", 0.0f, {0.0f, 1.0f}},
+        {"by the left edge of the picture", -4.5f, {1.0f, -1.0f}},
+        {"by the right edge of the picture", 4.5f, {-1.0f, -1.0f}},
+    };
+    auto& popups = The<game::KillPopups>();
+    // The map's own creatures bite the standing car all along, and twelve kills clear the
+    // level: the level must go on.
+    auto& health = *player->GetComponentInChildren<creature_ai::PlayerHealth>();
+    engine::SceneObject& attacker = World().CreateObject("Blow", World().ActiveSceneId());
+    constexpr float kPartRadius = 0.15f;  // about a limb's thickness
+    for (const glm::ivec2 size : {kScreens[0], kScreens[1]}) {
+        UseScreen(size.x, size.y);
+        for (const Blow& blow : blows) {
+            SCOPED_TRACE(testing::Message() << size.x << "x" << size.y << ", " << blow.name);
+            Frames(60);  // the labels of the last kill are down
+            health.currentHealth = health.maxHealth;
+            game::KillTally::death_counter = 0;
+            ASSERT_EQ(popups.Showing(), 0u);
+            const engine::Transform& car = player->transform;
+            const engine::Vector3 right = car.Right();
+            const engine::Vector3 ahead = car.Forward();
+            const engine::Vector3 at = car.Position() + ahead * 7.0f + right * blow.across;
+            creature_ai::CreatureAI& creature = AddCreature(at);
+            attacker.transform.SetPosition(at + right * blow.from.x + ahead * blow.from.y);
+            Frames(1);
+            creature.Damage(1000, std::nullopt, &attacker.transform, 200);
+            ASSERT_EQ(popups.Showing(), 1u);
+            engine::Text* label = nullptr;
+            for (const auto& popup : popups.popups) {
+                if (popup->GetObject().ActiveSelf()) label = popup.Get();
+            }
+            ASSERT_NE(label, nullptr);
+            auto* ragdoll = creature.GetObject().GetComponent<creature_ai::Ragdoll>();
+            ASSERT_TRUE(ragdoll && ragdoll->IsBuilt());
+            const engine::UiRect whole{{0.0f, 0.0f}, Vector2(size)};
+            int frames = 0;
+            while (popups.Showing() > 0) {
+                const engine::Camera& camera = *engine::Camera::Main(World());
+                engine::UiLayout layout;
+                layout.Compute(World(), size.x, size.y);
+                const engine::UiRect popup = ScreenRect(layout, label->GetObject());
+                ASSERT_FALSE(popup.Empty()) << "frame " << frames;
+                EXPECT_TRUE(Inside(popup, whole)) << "frame " << frames << ": off the screen";
+                // The body as the camera sees it: every part's middle and its thickness.
+                const engine::Vector3 across = camera.GetTransform().Right() * kPartRadius;
+                engine::UiRect body{Vector2(1e9f), Vector2(-1e9f)};
+                for (std::size_t i = 0; i < ragdoll->BodyCount(); ++i) {
+                    const btVector3 o = ragdoll->Body(i).getWorldTransform().getOrigin();
+                    const engine::Vector3 part(o.x(), o.y(), o.z());
+                    const Vector2 p = Pixel(camera, part);
+                    const float r = glm::length(Pixel(camera, part + across) - p);
+                    body.min = glm::min(body.min, p - Vector2(r));
+                    body.max = glm::max(body.max, p + Vector2(r));
+                }
+                EXPECT_TRUE(popup.Intersect(body).Empty())
+                    << "frame " << frames << ": the popup (" << popup.min.x << ", " << popup.min.y
+                    << ")-(" << popup.max.x << ", " << popup.max.y << ") covers the body ("
+                    << body.min.x << ", " << body.min.y << ")-(" << body.max.x << ", " << body.max.y
+                    << ")";
+                Frames(1);
+                ASSERT_LT(++frames, 120);
+            }
+            EXPECT_GT(frames, 30);
         }
     }
 }
