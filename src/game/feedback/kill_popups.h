@@ -56,7 +56,7 @@ public:
     // "+coins" beside `body`, the dead creature's object (its ragdoll's middle once it has
     // one), followed while the label is up.
     void Show(engine::SceneObject& body, int coins);
-    // "+coins" beside a body whose middle is the world point `where`, which stays there.
+    // "+coins" beside a body standing at the world point `where` (its feet), which stays there.
     void Show(const engine::Vector3& where, int coins);
     // The labels up now.
     std::size_t Showing() const;
