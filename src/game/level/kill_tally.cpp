@@ -34,7 +34,7 @@ void KillTally::OnCreatureDead(creature_ai::CreatureAI& creature, engine::SceneO
     engine::PlayOneShot(world, "groan", {.volume = 0.7f, .pitch = 0.85f});
     engine::PlayOneShot(world, "coin", {.volume = 0.6f});
     for (KillPopups* popups : engine::EnabledList<KillPopups>::Of(world))
-        popups->Show(object.transform.Position(), kCoinsPerKill);
+        popups->Show(object, kCoinsPerKill);
     if (creature.GetDeathType() != creature_ai::DeathType::Ragdoll) return;
     death_counter = engine::SaturatingAdd(death_counter, 1);
     engine::Log::Info(
