@@ -132,7 +132,8 @@ private:
     // A move of the agent to (x, z) cut short where it would walk into the goal's body.
     void KeepOffBody(const Agent& agent, float& x, float& z) const;
     void Separate();
-    void SeparationRound(int placed);
+    // One round of pushes apart; whether it pushed anybody.
+    bool SeparationRound(int placed);
     static constexpr int kSeparationRounds = 2;
     void AdvanceField();
 

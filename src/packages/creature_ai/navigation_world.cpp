@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_desc.h"
 #include "packages/creature_ai/prepared_navigation.h"
 
 namespace creature_ai {
@@ -172,6 +173,25 @@ void NavigationWorld::RemoveAgent(int agent) {
     bodies_[static_cast<std::size_t>(agent)].Reset();
 }
 
+void NavigationWorld::ShowPlayerBody(engine::BoxCollider* body) {
+    bodyShown_ = true;
+    shownBody_ = body;
+}
+
+void NavigationWorld::PassBodyToHorde() {
+    if (!bodyShown_) return;
+    bodyShown_ = false;
+    const engine::BoxCollider* body = shownBody_.Get();
+    if (!body || !body->IsActiveAndEnabled()) {
+        horde_.ClearGoalBody();
+        return;
+    }
+    const engine::Transform& player = body->GetTransform();
+    const engine::Vector3 scale = glm::abs(engine::detail::WorldScale(player));
+    const engine::Vector3 half = glm::abs(body->size) * scale * 0.5f;
+    horde_.SetGoalBody(player.TransformPoint(body->center), player.Forward(), half.x, half.z);
+}
+
 void NavigationWorld::Wake(std::size_t agent, bool awake) {
     if ((awake_[agent] != 0) == awake) return;
     awake_[agent] = awake ? 1 : 0;
@@ -192,6 +212,7 @@ void NavigationWorld::Update() {
 
 void NavigationWorld::Step() {
     if (!IsActiveAndEnabled() || !HasNavMesh() || horde_.ActiveCount() == 0) return;
+    PassBodyToHorde();
     horde_.Update(GetObject().GetWorld().GetTime().DeltaTime());
     const engine::Vector3 goal = horde_.Goal();
     const bool anyGoal = horde_.HasGoal();

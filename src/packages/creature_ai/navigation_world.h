@@ -15,7 +15,8 @@
 //
 // Each frame, after the components' Update (where creatures choose whether to chase), the
 // navigation moves the horde and puts each agent's object at its agent's position: a system
-// "creature_ai: navigation" of the frame loop's Update phase.
+// "creature_ai: navigation" of the frame loop's Update phase. The player's body that the creatures
+// saw in their Update (ShowPlayerBody) is given to the horde then, once, before it moves.
 //
 // Physics. Creatures never meet each other or the scenery in the physics world (the horde keeps
 // them apart and off the walls); what must meet them is the player's car: its body that shoves
@@ -34,12 +35,14 @@
 #include "engine/core/component.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/ref.h"
+#include "packages/creature_ai/body_view.h"
 #include "packages/creature_ai/horde.h"
 #include "packages/creature_ai/nav_geometry.h"
 #include "packages/creature_ai/nav_mesh.h"
 #include "packages/creature_ai/walkable_grid.h"
 
 namespace engine {
+class BoxCollider;
 class Rigidbody;
 class World;
 }  // namespace engine
@@ -81,6 +84,14 @@ public:
     int AddAgent(engine::SceneObject& object, HordeAgentDef def);
     void RemoveAgent(int agent);
 
+    // The player's body that a chasing creature saw this frame (null: none, or it is switched
+    // off): the horde keeps off the last one shown when it next moves. Cheap, every creature
+    // calls it every frame; a frame in which nobody shows one leaves the horde's as it was.
+    void ShowPlayerBody(engine::BoxCollider* body);
+    // The creatures' measure of their reach to the player's body (BodyView::FlatDistance), worked
+    // out once for all of them.
+    BodyView& PlayerBodyView() { return bodyView_; }
+
     // The static scenery of scene `sceneId` as NavigationWorld builds it, for tools and tests.
     static void CollectStaticBoxes(const engine::World& world, int sceneId, NavGeometry& geometry);
 
@@ -99,6 +110,12 @@ private:
     bool prepared_ = false;
     engine::FrameLoop::SystemId system_ = 0;
     void Wake(std::size_t agent, bool awake);
+    // Gives the horde the body shown since the last step, if any was.
+    void PassBodyToHorde();
+
+    BodyView bodyView_;
+    bool bodyShown_ = false;
+    engine::Ref<engine::BoxCollider> shownBody_;
 
     std::vector<engine::Ref<engine::SceneObject>> followers_;  // by agent
     std::vector<engine::Ref<engine::Rigidbody>> bodies_;       // by agent: its dormant body

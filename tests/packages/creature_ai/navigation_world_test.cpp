@@ -207,5 +207,32 @@ TEST_F(NavMeshSceneTest, CreaturesFarFromThePlayerAreDormantInThePhysics) {
     EXPECT_FALSE(stragglerBody->IsDormant()) << "out of the horde, awake";
 }
 
+// The horde keeps off the player's body that its creatures saw in their Update: given to it once
+// a frame, it follows the body as it moves and goes once the body is switched off.
+TEST_F(NavMeshSceneTest, TheHordeKeepsOffTheBodyItsCreaturesSee) {
+    AddGround(40.0f);
+    engine::SceneObject& car = AddPlayer(Vector3(0.0f)).GetTransform().Root().Object();
+    car.SetActive(false);
+    auto& box = car.AddComponent<engine::BoxCollider>();
+    box.size = {2.0f, 1.0f, 4.0f};
+    car.SetActive(true);
+    auto& creature = AddCreature(Vector3(0.0f, 0.0f, 10.0f));
+    Frames(2);
+    NavigationWorld* navigation = World().FindComponent<NavigationWorld>();
+    ASSERT_NE(navigation, nullptr);
+    creature_ai::Horde& horde = navigation->GetHorde();
+    EXPECT_TRUE(horde.HasGoalBody());
+    // Whatever the creature's clearance, it stops short of the box that stands where the car
+    // now is, not where it was: a horde that kept the first body would walk into the moved one.
+    car.transform.SetPosition(Vector3(0.0f, 0.0f, 4.0f));
+    Run(5.0);
+    const Vector3 at = creature.GetTransform().Position();
+    EXPECT_GT(at.z - 4.0f, 2.0f) << "off the car's front bumper";
+    EXPECT_LT(at.z - 4.0f, 2.0f + 1.5f) << "yet in reach of it";
+    box.SetEnabled(false);
+    Frames(1);
+    EXPECT_FALSE(horde.HasGoalBody());
+}
+
 }  // namespace
 }  // namespace test
