@@ -90,6 +90,7 @@ int Horde::Add(const engine::Vector3& position, const HordeAgentDef& def) {
         bucketAgents_.resize(agents_.size());
         bucketX_.resize(agents_.size());
         bucketZ_.resize(agents_.size());
+        within_.resize(agents_.size());
         if (agents_.size() * 2 > tableMask_ + 1) {
             tableMask_ = tableMask_ * 2 + 1;
             bucketStart_.assign(tableMask_ + 2, 0);
@@ -504,29 +505,39 @@ bool Horde::SeparationRound(int placed) {
         }
         const float ax = bucketX_[static_cast<std::size_t>(self)];
         const float az = bucketZ_[static_cast<std::size_t>(self)];
-        float px = 0.0f, pz = 0.0f;
+        // First which of them are within reach, without a branch per candidate (in a pile most
+        // are not, and which are is past guessing), then their pushes, in the order they came.
+        const float reach2 = reach * reach;
+        int* within = within_.data();
+        int found = 0;
         for (int n = 0; n < nearCount; ++n) {
             for (int k = nearBegin[n]; k < nearEnd[n]; ++k) {
-                if (k == self) continue;
                 const float ex = ax - bucketX_[static_cast<std::size_t>(k)];
                 const float ez = az - bucketZ_[static_cast<std::size_t>(k)];
                 const float d2 = ex * ex + ez * ez;
-                if (d2 >= reach * reach) continue;
-                const float d = std::sqrt(d2);
-                if (d < 1e-4f) {
-                    // On the same spot: apart along a direction their slots decide.
-                    const int j = bucketAgents_[static_cast<std::size_t>(k)];
-                    const float angle = static_cast<float>(std::min(i, j)) * 2.39996f;
-                    const float sign = i < j ? 0.5f : -0.5f;
-                    px += std::cos(angle) * sign * reach;
-                    pz += std::sin(angle) * sign * reach;
-                    continue;
-                }
-                // Each of the two takes half of the overlap.
-                const float share = 0.5f * (reach - d) / d;
-                px += ex * share;
-                pz += ez * share;
+                within[found] = k;
+                found += static_cast<int>(!(d2 >= reach2)) & static_cast<int>(k != self);
             }
+        }
+        float px = 0.0f, pz = 0.0f;
+        for (int w = 0; w < found; ++w) {
+            const int k = within[w];
+            const float ex = ax - bucketX_[static_cast<std::size_t>(k)];
+            const float ez = az - bucketZ_[static_cast<std::size_t>(k)];
+            const float d = std::sqrt(ex * ex + ez * ez);
+            if (d < 1e-4f) {
+                // On the same spot: apart along a direction their slots decide.
+                const int j = bucketAgents_[static_cast<std::size_t>(k)];
+                const float angle = static_cast<float>(std::min(i, j)) * 2.39996f;
+                const float sign = i < j ? 0.5f : -0.5f;
+                px += std::cos(angle) * sign * reach;
+                pz += std::sin(angle) * sign * reach;
+                continue;
+            }
+            // Each of the two takes half of the overlap.
+            const float share = 0.5f * (reach - d) / d;
+            px += ex * share;
+            pz += ez * share;
         }
         pushX_[static_cast<std::size_t>(i)] = px;
         pushZ_[static_cast<std::size_t>(i)] = pz;

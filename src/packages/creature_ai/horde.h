@@ -178,6 +178,8 @@ private:
     std::vector<float> bucketX_, bucketZ_;  // bucketAgents_'s positions at a round's start
     std::vector<int> bucketOf_;             // by agent slot; -1 for inactive slots
     std::vector<float> pushX_, pushZ_;
+    std::vector<int> within_;  // a round's scratch: the bucket-order places within reach of one
+                               // agent (at most every other agent)
 };
 
 }  // namespace creature_ai
