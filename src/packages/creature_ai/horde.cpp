@@ -201,6 +201,15 @@ void Horde::SetGoalBody(const engine::Vector3& centre, const engine::Vector3& fo
     bodyHalfLength_ = halfLength;
 }
 
+float Horde::DistanceFromBody(int agent) const {
+    if (!IsActive(agent)) return 0.0f;
+    const Agent& a = agents_[static_cast<std::size_t>(agent)];
+    const float ex = a.x - bodyX_, ez = a.z - bodyZ_;
+    const float along = std::abs(ex * bodyAxisX_ + ez * bodyAxisZ_) - bodyHalfLength_;
+    const float across = std::abs(ex * bodyAxisZ_ - ez * bodyAxisX_) - bodyHalfWidth_;
+    return std::hypot(std::max(along, 0.0f), std::max(across, 0.0f));
+}
+
 void Horde::Chase(int agent) {
     if (IsActive(agent)) agents_[static_cast<std::size_t>(agent)].chasing = true;
 }

@@ -83,6 +83,10 @@ public:
                      float halfLength);
     void ClearGoalBody() { hasBody_ = false; }
     bool HasGoalBody() const { return hasBody_; }
+    // Flat metres from the agent's centre to the goal's body (0 within it), and how fast the body
+    // went over the last Update (metres per second). Only while HasGoalBody.
+    float DistanceFromBody(int agent) const;
+    float GoalBodySpeed() const { return bodySpeed_; }
 
     void Chase(int agent);
     void Stop(int agent);

@@ -216,13 +216,24 @@ void NavigationWorld::Step() {
     horde_.Update(GetObject().GetWorld().GetTime().DeltaTime());
     const engine::Vector3 goal = horde_.Goal();
     const bool anyGoal = horde_.HasGoal();
+    const auto nearGoal = [&](const engine::Vector3& at) {
+        const float dx = at.x - goal.x, dz = at.z - goal.z;
+        return dx * dx + dz * dz < kAwakeDistance * kAwakeDistance;
+    };
+    int near = 0;
+    for (std::size_t i = 0; i < followers_.size(); ++i) {
+        if (followers_[i] && nearGoal(horde_.Position(static_cast<int>(i)))) ++near;
+    }
+    const bool crowded = near > kAwakeBudget && horde_.HasGoalBody();
+    const float awakeWithin = kAwakeMargin + kAwakeLead * horde_.GoalBodySpeed();
     for (std::size_t i = 0; i < followers_.size(); ++i) {
         const int agent = static_cast<int>(i);
         if (engine::SceneObject* object = followers_[i].Get()) {
             const engine::Vector3 at = horde_.Position(agent);
             object->transform.SetPosition(at);
-            const float dx = at.x - goal.x, dz = at.z - goal.z;
-            Wake(i, !anyGoal || dx * dx + dz * dz < kAwakeDistance * kAwakeDistance);
+            const bool awake =
+                nearGoal(at) && (!crowded || horde_.DistanceFromBody(agent) < awakeWithin);
+            Wake(i, !anyGoal || awake);
         } else if (horde_.IsActive(agent)) {
             // Its object went without leaving the horde; the agent must not block others.
             horde_.Remove(agent);

@@ -22,7 +22,11 @@
 // them apart and off the walls); what must meet them is the player's car: its body that shoves
 // them, the attack volume on it, the ragdolls it makes. So a creature's Rigidbody is dormant
 // (Rigidbody::SetDormant) while it is more than kAwakeDistance from the horde's goal, and costs
-// the physics nothing; it wakes, where it stands, as it comes nearer.
+// the physics nothing; it wakes, where it stands, as it comes nearer. A crowd gathered round the
+// car is more than the physics needs: once more than kAwakeBudget creatures are that near, only
+// those within kAwakeMargin of the car's body (the one the horde keeps off), and kAwakeLead
+// seconds of the car's speed more, are awake, so that a horde piled round a parked car has only its
+// front ranks in the physics and a car driving at it still finds awake bodies ahead of it.
 //
 //   auto& navigation = creature_ai::NavigationWorld::ForScene(world, object.SceneId());
 //   int agent = navigation.AddAgent(object, {.maxSpeed = speed});   // -1: no mesh, no floor
@@ -63,6 +67,12 @@ public:
     // Metres from the goal within which a creature's body takes part in the physics: beyond
     // what a car covers in a few frames and its attack volume reaches.
     static constexpr float kAwakeDistance = 12.0f;
+    // More creatures than a level brings near the car at once.
+    static constexpr int kAwakeBudget = 64;
+    // Metres from the car's box: past its attack volume, which reaches 0.2 m beyond its sides,
+    // and a creature's width; and seconds of the car's speed on top.
+    static constexpr float kAwakeMargin = 3.0f;
+    static constexpr float kAwakeLead = 0.5f;
 
     // The navigation world of scene `sceneId`: the first live one in it, or a new one.
     static NavigationWorld& ForScene(engine::World& world, int sceneId);
