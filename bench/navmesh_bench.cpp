@@ -1,6 +1,7 @@
 // The creatures' navigation: building the navmesh of a 100 x 100 m ground with 20 boxes on it and
-// its walkable grid (what a level's load costs for them), and one horde update for 12 to 1,000
-// creatures chasing a player who drives in circles.
+// its walkable grid (what a level's load costs for them), one horde update for 12 to 1,000
+// creatures chasing a player who drives in circles, and one for a horde piled round a parked car
+// (what the update costs once the crowd has gathered: it should cost what the chase did).
 
 #include <benchmark/benchmark.h>
 
@@ -84,5 +85,45 @@ void BM_HordeUpdate(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(horde.ActiveCount());
 }
 BENCHMARK(BM_HordeUpdate)->Arg(12)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_HordePile(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const int agents = static_cast<int>(state.range(0));
+    const creature_ai::NavGeometry geometry = LevelGeometry();
+    creature_ai::NavMesh mesh;
+    creature_ai::WalkableGrid grid;
+    Vector3 low, high;
+    geometry.Bounds(low, high);
+    if (!mesh.Build(geometry, {}) || !grid.Build(mesh, low, high)) {
+        state.SkipWithError("the navmesh did not build");
+        return;
+    }
+    creature_ai::Horde horde;
+    horde.Init(mesh, grid, 0.4f);
+    // On rings 14 m out and more round a car-sized body that stands (closer together than
+    // hs_bench_runs places them, so that a thousand fit on the ground); half a minute of chase
+    // piles them against it before the measure begins.
+    const Vector3 car(2.0f, 0.0f, 2.0f);
+    for (int i = 0; i < agents; ++i) {
+        const float angle = static_cast<float>(i) * 2.39996f;
+        const float radius = 14.0f + 1.0f * std::sqrt(static_cast<float>(i));
+        const int id =
+            horde.Add(car + Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)),
+                      {.maxSpeed = 3.5f, .clearance = 0.7f});
+        horde.Chase(id);
+    }
+    horde.SetGoal(car);
+    constexpr float kDt = 1.0f / 60.0f;
+    auto frame = [&] {
+        horde.SetGoalBody(car, Vector3(0.0f, 0.0f, 1.0f), 1.0f, 2.1f);
+        horde.Update(kDt);
+    };
+    for (int i = 0; i < 1800; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+    state.counters["agents"] = static_cast<double>(horde.ActiveCount());
+}
+BENCHMARK(BM_HordePile)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -438,7 +438,16 @@ void World::CallStarted(const std::vector<Component*>& list, void (Component::*h
     // Components added during this loop are not started yet, so the count taken here covers
     // every component that may run (and the list only grows before the next compaction).
     const std::size_t count = list.size();
+    // The components lie wherever they were allocated: a horde's thousand are a thousand misses
+    // for their flags and as many for their objects' unless they are asked for ahead of use, a
+    // component a few places on and the object of one nearer (whose component was asked for
+    // before).
+    constexpr std::size_t kComponentsAhead = 8, kObjectsAhead = 4;
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + kComponentsAhead < count) __builtin_prefetch(list[i + kComponentsAhead]);
+        if (i + kObjectsAhead < count) {
+            if (const Component* next = list[i + kObjectsAhead]) __builtin_prefetch(next->owner_);
+        }
         Component* c = list[i];
         // IsActiveAndEnabled, spelled out: this runs for every component thrice a frame.
         if (c && c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_) {

@@ -163,32 +163,19 @@ bool CreatureAI::FindPlayer() {
     return true;
 }
 
-float CreatureAI::ReachTo(const engine::Vector3& playerPosition) const {
+float CreatureAI::ReachTo(const engine::Vector3& playerPosition) {
     const engine::Vector3 at = GetTransform().Position();
     const engine::BoxCollider* body = playerBody_.Get();
     if (!body || !body->IsActiveAndEnabled()) return glm::length(Flat(playerPosition - at));
-    // The box's point nearest to the creature, worked out in the player's own space (its scale
-    // included), then measured in the world along the ground.
-    const engine::Transform& player = body->GetTransform();
-    const engine::Vector3 half = glm::abs(body->size) * 0.5f;
-    const engine::Vector3 local = player.InverseTransformPoint(at);
-    const engine::Vector3 nearest = glm::clamp(local, body->center - half, body->center + half);
-    return glm::length(Flat(player.TransformPoint(nearest) - at));
+    // The horde's creatures share one view of the body; one on its own keeps its own.
+    NavigationWorld* navigation = navigation_.Get();
+    return (navigation ? navigation->PlayerBodyView() : ownBodyView_).FlatDistance(*body, at);
 }
 
 void CreatureAI::ShowBodyToHorde() {
-    NavigationWorld* navigation = agent_ >= 0 ? navigation_.Get() : nullptr;
-    if (!navigation) return;
-    Horde& horde = navigation->GetHorde();
-    const engine::BoxCollider* body = playerBody_.Get();
-    if (!body || !body->IsActiveAndEnabled()) {
-        horde.ClearGoalBody();
-        return;
-    }
-    const engine::Transform& player = body->GetTransform();
-    const engine::Vector3 scale = glm::abs(engine::detail::WorldScale(player));
-    const engine::Vector3 half = glm::abs(body->size) * scale * 0.5f;
-    horde.SetGoalBody(player.TransformPoint(body->center), player.Forward(), half.x, half.z);
+    if (agent_ < 0) return;
+    if (NavigationWorld* navigation = navigation_.Get())
+        navigation->ShowPlayerBody(playerBody_.Get());
 }
 
 void CreatureAI::Chase(const engine::Vector3& playerPosition, float dt) {
@@ -256,7 +243,14 @@ void CreatureAI::StandStill() {
 void CreatureAI::Face(const engine::Vector3& direction) {
     const engine::Vector3 flat = Flat(direction);
     if (glm::length(flat) < 1e-4f) return;
-    GetTransform().SetRotation(engine::LookRotation(glm::normalize(flat)));
+    const engine::Vector3 along = glm::normalize(flat);
+    engine::Transform& transform = GetTransform();
+    // A creature that strikes, or walks on the same heading, faces as it did: its rotation is
+    // worked out again only when the heading or the rotation (a fall, a script) has changed.
+    if (!transform.Parent() && along == facedAlong_ && transform.LocalRotation() == faced_) return;
+    transform.SetRotation(engine::LookRotation(along));
+    facedAlong_ = along;
+    faced_ = transform.LocalRotation();
 }
 
 // ----- Damage and death --------------------------------------------------------------------------

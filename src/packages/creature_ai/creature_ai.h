@@ -39,6 +39,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "packages/creature_ai/body_view.h"
 
 namespace engine {
 class BoxCollider;
@@ -114,8 +115,8 @@ private:
     bool FindPlayer();
     void Chase(const engine::Vector3& playerPosition, float dt);
     // Flat metres from the creature to the player's body, or to `playerPosition` without one.
-    float ReachTo(const engine::Vector3& playerPosition) const;
-    // Tells the horde where the player's body stands, so that nobody walks into it.
+    float ReachTo(const engine::Vector3& playerPosition);
+    // Shows the horde the player's body, so that nobody walks into it.
     void ShowBodyToHorde();
     void Attack();
     void StandStill();
@@ -136,6 +137,10 @@ private:
     engine::Ref<engine::SceneObject> player_;
     engine::Ref<PlayerHealth> playerHealth_;
     engine::Ref<engine::BoxCollider> playerBody_;
+    BodyView ownBodyView_;  // for ReachTo while it walks on its own
+    // The flat heading it last turned to face, and the rotation that gave.
+    engine::Vector3 facedAlong_{0.0f};
+    engine::Quaternion faced_{0.0f, 0.0f, 0.0f, 0.0f};
     double nextPlayerSearch_ = 0.0;
     double nextAttack_ = 0.0;
     int attackCount_ = 0;

@@ -90,6 +90,7 @@ int Horde::Add(const engine::Vector3& position, const HordeAgentDef& def) {
         bucketAgents_.resize(agents_.size());
         bucketX_.resize(agents_.size());
         bucketZ_.resize(agents_.size());
+        within_.resize(agents_.size());
         if (agents_.size() * 2 > tableMask_ + 1) {
             tableMask_ = tableMask_ * 2 + 1;
             bucketStart_.assign(tableMask_ + 2, 0);
@@ -198,6 +199,15 @@ void Horde::SetGoalBody(const engine::Vector3& centre, const engine::Vector3& fo
     bodyAxisZ_ = forward.z / length;
     bodyHalfWidth_ = halfWidth;
     bodyHalfLength_ = halfLength;
+}
+
+float Horde::DistanceFromBody(int agent) const {
+    if (!IsActive(agent)) return 0.0f;
+    const Agent& a = agents_[static_cast<std::size_t>(agent)];
+    const float ex = a.x - bodyX_, ez = a.z - bodyZ_;
+    const float along = std::abs(ex * bodyAxisX_ + ez * bodyAxisZ_) - bodyHalfLength_;
+    const float across = std::abs(ex * bodyAxisZ_ - ez * bodyAxisX_) - bodyHalfWidth_;
+    return std::hypot(std::max(along, 0.0f), std::max(across, 0.0f));
 }
 
 void Horde::Chase(int agent) {
@@ -453,13 +463,14 @@ void Horde::Separate() {
             --bucketStart_[static_cast<std::size_t>(bucket) + 1])] = i;
     }
     // Now bucketStart_[b + 1] is the start of bucket b; its end is bucketStart_[b + 2]. The
-    // buckets stay as sorted for both rounds: nobody moves more than a radius in between.
-    for (int round = 0; round < kSeparationRounds; ++round)
-        SeparationRound(placed);
+    // buckets stay as sorted for both rounds: nobody moves more than a radius in between. A round
+    // that pushed nobody moved nobody, and the next would find the same.
+    for (int round = 0; round < kSeparationRounds; ++round) {
+        if (!SeparationRound(placed)) break;
+    }
 }
 
-void Horde::SeparationRound(int placed) {
-    const int slots = static_cast<int>(agents_.size());
+bool Horde::SeparationRound(int placed) {
     const float reach = 2.0f * radius_;
     // The positions in bucket order, so that the look at the neighbours reads them one after
     // the other rather than across every agent's record.
@@ -469,59 +480,85 @@ void Horde::SeparationRound(int placed) {
         bucketX_[static_cast<std::size_t>(k)] = o.x;
         bucketZ_[static_cast<std::size_t>(k)] = o.z;
     }
-    for (int i = 0; i < slots; ++i) {
-        pushX_[static_cast<std::size_t>(i)] = pushZ_[static_cast<std::size_t>(i)] = 0.0f;
-        if (bucketOf_[static_cast<std::size_t>(i)] < 0) continue;
+    std::fill(pushX_.begin(), pushX_.end(), 0.0f);
+    std::fill(pushZ_.begin(), pushZ_.end(), 0.0f);
+    // The agents in bucket order too: those of one bucket look through the same nine, worked out
+    // once for them. Each agent's pushes still add up in the same order, whatever order the
+    // agents take.
+    int nearBegin[9], nearEnd[9];
+    int nearCount = 0;
+    int lastBx = 0, lastBz = 0;
+    bool haveNear = false;
+    for (int self = 0; self < placed; ++self) {
+        const int i = bucketAgents_[static_cast<std::size_t>(self)];
         const Agent& a = agents_[static_cast<std::size_t>(i)];
         const int bx = grid_->X(a.cell) / cellsPerBucket_, bz = grid_->Z(a.cell) / cellsPerBucket_;
-        // The nine buckets round it, each table slot once (two may hash to the same slot).
-        std::uint32_t near[9];
-        int nearCount = 0;
-        for (int nz = bz - 1; nz <= bz + 1; ++nz) {
-            for (int nx = bx - 1; nx <= bx + 1; ++nx) {
-                const std::uint32_t slot = BucketSlot(nx, nz);
-                if (std::find(near, near + nearCount, slot) == near + nearCount) {
-                    near[nearCount++] = slot;
+        if (!haveNear || bx != lastBx || bz != lastBz) {
+            // The nine buckets round it, each table slot once (two may hash to the same slot).
+            std::uint32_t near[9];
+            nearCount = 0;
+            for (int nz = bz - 1; nz <= bz + 1; ++nz) {
+                for (int nx = bx - 1; nx <= bx + 1; ++nx) {
+                    const std::uint32_t slot = BucketSlot(nx, nz);
+                    if (std::find(near, near + nearCount, slot) != near + nearCount) continue;
+                    const auto b = static_cast<std::size_t>(slot);
+                    near[nearCount] = slot;
+                    nearBegin[nearCount] = bucketStart_[b + 1];
+                    nearEnd[nearCount] = b + 2 < bucketStart_.size() ? bucketStart_[b + 2] : placed;
+                    ++nearCount;
                 }
+            }
+            lastBx = bx;
+            lastBz = bz;
+            haveNear = true;
+        }
+        const float ax = bucketX_[static_cast<std::size_t>(self)];
+        const float az = bucketZ_[static_cast<std::size_t>(self)];
+        // First which of them are within reach, without a branch per candidate (in a pile most
+        // are not, and which are is past guessing), then their pushes, in the order they came.
+        const float reach2 = reach * reach;
+        int* within = within_.data();
+        int found = 0;
+        for (int n = 0; n < nearCount; ++n) {
+            for (int k = nearBegin[n]; k < nearEnd[n]; ++k) {
+                const float ex = ax - bucketX_[static_cast<std::size_t>(k)];
+                const float ez = az - bucketZ_[static_cast<std::size_t>(k)];
+                const float d2 = ex * ex + ez * ez;
+                within[found] = k;
+                found += static_cast<int>(!(d2 >= reach2)) & static_cast<int>(k != self);
             }
         }
         float px = 0.0f, pz = 0.0f;
-        {
-            for (int n = 0; n < nearCount; ++n) {
-                const auto b = static_cast<std::size_t>(near[n]);
-                const int begin = bucketStart_[b + 1];
-                const int end = b + 2 < bucketStart_.size() ? bucketStart_[b + 2] : placed;
-                for (int k = begin; k < end; ++k) {
-                    const int j = bucketAgents_[static_cast<std::size_t>(k)];
-                    if (j == i) continue;
-                    const float ex = a.x - bucketX_[static_cast<std::size_t>(k)];
-                    const float ez = a.z - bucketZ_[static_cast<std::size_t>(k)];
-                    const float d2 = ex * ex + ez * ez;
-                    if (d2 >= reach * reach) continue;
-                    const float d = std::sqrt(d2);
-                    if (d < 1e-4f) {
-                        // On the same spot: apart along a direction their slots decide.
-                        const float angle = static_cast<float>(std::min(i, j)) * 2.39996f;
-                        const float sign = i < j ? 0.5f : -0.5f;
-                        px += std::cos(angle) * sign * reach;
-                        pz += std::sin(angle) * sign * reach;
-                        continue;
-                    }
-                    // Each of the two takes half of the overlap.
-                    const float share = 0.5f * (reach - d) / d;
-                    px += ex * share;
-                    pz += ez * share;
-                }
+        for (int w = 0; w < found; ++w) {
+            const int k = within[w];
+            const float ex = ax - bucketX_[static_cast<std::size_t>(k)];
+            const float ez = az - bucketZ_[static_cast<std::size_t>(k)];
+            const float d = std::sqrt(ex * ex + ez * ez);
+            if (d < 1e-4f) {
+                // On the same spot: apart along a direction their slots decide.
+                const int j = bucketAgents_[static_cast<std::size_t>(k)];
+                const float angle = static_cast<float>(std::min(i, j)) * 2.39996f;
+                const float sign = i < j ? 0.5f : -0.5f;
+                px += std::cos(angle) * sign * reach;
+                pz += std::sin(angle) * sign * reach;
+                continue;
             }
+            // Each of the two takes half of the overlap.
+            const float share = 0.5f * (reach - d) / d;
+            px += ex * share;
+            pz += ez * share;
         }
         pushX_[static_cast<std::size_t>(i)] = px;
         pushZ_[static_cast<std::size_t>(i)] = pz;
     }
+    bool pushed = false;
+    const int slots = static_cast<int>(agents_.size());
     for (int i = 0; i < slots; ++i) {
         Agent& a = agents_[static_cast<std::size_t>(i)];
         const float px = pushX_[static_cast<std::size_t>(i)];
         const float pz = pushZ_[static_cast<std::size_t>(i)];
         if (!a.active || (px == 0.0f && pz == 0.0f)) continue;
+        pushed = true;
         // A push is never more than a radius, however many press on the agent.
         const float length = std::sqrt(px * px + pz * pz);
         const float scale = length > radius_ ? radius_ / length : 1.0f;
@@ -536,6 +573,7 @@ void Horde::SeparationRound(int placed) {
         a.pressX = nx;
         a.pressZ = nz;
     }
+    return pushed;
 }
 
 void Horde::Update(float dt) {

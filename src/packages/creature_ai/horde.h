@@ -83,6 +83,10 @@ public:
                      float halfLength);
     void ClearGoalBody() { hasBody_ = false; }
     bool HasGoalBody() const { return hasBody_; }
+    // Flat metres from the agent's centre to the goal's body (0 within it), and how fast the body
+    // went over the last Update (metres per second). Only while HasGoalBody.
+    float DistanceFromBody(int agent) const;
+    float GoalBodySpeed() const { return bodySpeed_; }
 
     void Chase(int agent);
     void Stop(int agent);
@@ -132,7 +136,8 @@ private:
     // A move of the agent to (x, z) cut short where it would walk into the goal's body.
     void KeepOffBody(const Agent& agent, float& x, float& z) const;
     void Separate();
-    void SeparationRound(int placed);
+    // One round of pushes apart; whether it pushed anybody.
+    bool SeparationRound(int placed);
     static constexpr int kSeparationRounds = 2;
     void AdvanceField();
 
@@ -177,6 +182,8 @@ private:
     std::vector<float> bucketX_, bucketZ_;  // bucketAgents_'s positions at a round's start
     std::vector<int> bucketOf_;             // by agent slot; -1 for inactive slots
     std::vector<float> pushX_, pushZ_;
+    std::vector<int> within_;  // a round's scratch: the bucket-order places within reach of one
+                               // agent (at most every other agent)
 };
 
 }  // namespace creature_ai

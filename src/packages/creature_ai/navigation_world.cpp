@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/shape_desc.h"
 #include "packages/creature_ai/prepared_navigation.h"
 
 namespace creature_ai {
@@ -172,6 +173,25 @@ void NavigationWorld::RemoveAgent(int agent) {
     bodies_[static_cast<std::size_t>(agent)].Reset();
 }
 
+void NavigationWorld::ShowPlayerBody(engine::BoxCollider* body) {
+    bodyShown_ = true;
+    shownBody_ = body;
+}
+
+void NavigationWorld::PassBodyToHorde() {
+    if (!bodyShown_) return;
+    bodyShown_ = false;
+    const engine::BoxCollider* body = shownBody_.Get();
+    if (!body || !body->IsActiveAndEnabled()) {
+        horde_.ClearGoalBody();
+        return;
+    }
+    const engine::Transform& player = body->GetTransform();
+    const engine::Vector3 scale = glm::abs(engine::detail::WorldScale(player));
+    const engine::Vector3 half = glm::abs(body->size) * scale * 0.5f;
+    horde_.SetGoalBody(player.TransformPoint(body->center), player.Forward(), half.x, half.z);
+}
+
 void NavigationWorld::Wake(std::size_t agent, bool awake) {
     if ((awake_[agent] != 0) == awake) return;
     awake_[agent] = awake ? 1 : 0;
@@ -192,16 +212,28 @@ void NavigationWorld::Update() {
 
 void NavigationWorld::Step() {
     if (!IsActiveAndEnabled() || !HasNavMesh() || horde_.ActiveCount() == 0) return;
+    PassBodyToHorde();
     horde_.Update(GetObject().GetWorld().GetTime().DeltaTime());
     const engine::Vector3 goal = horde_.Goal();
     const bool anyGoal = horde_.HasGoal();
+    const auto nearGoal = [&](const engine::Vector3& at) {
+        const float dx = at.x - goal.x, dz = at.z - goal.z;
+        return dx * dx + dz * dz < kAwakeDistance * kAwakeDistance;
+    };
+    int near = 0;
+    for (std::size_t i = 0; i < followers_.size(); ++i) {
+        if (followers_[i] && nearGoal(horde_.Position(static_cast<int>(i)))) ++near;
+    }
+    const bool crowded = near > kAwakeBudget && horde_.HasGoalBody();
+    const float awakeWithin = kAwakeMargin + kAwakeLead * horde_.GoalBodySpeed();
     for (std::size_t i = 0; i < followers_.size(); ++i) {
         const int agent = static_cast<int>(i);
         if (engine::SceneObject* object = followers_[i].Get()) {
             const engine::Vector3 at = horde_.Position(agent);
             object->transform.SetPosition(at);
-            const float dx = at.x - goal.x, dz = at.z - goal.z;
-            Wake(i, !anyGoal || dx * dx + dz * dz < kAwakeDistance * kAwakeDistance);
+            const bool awake =
+                nearGoal(at) && (!crowded || horde_.DistanceFromBody(agent) < awakeWithin);
+            Wake(i, !anyGoal || awake);
         } else if (horde_.IsActive(agent)) {
             // Its object went without leaving the horde; the agent must not block others.
             horde_.Remove(agent);

@@ -15,13 +15,18 @@
 //
 // Each frame, after the components' Update (where creatures choose whether to chase), the
 // navigation moves the horde and puts each agent's object at its agent's position: a system
-// "creature_ai: navigation" of the frame loop's Update phase.
+// "creature_ai: navigation" of the frame loop's Update phase. The player's body that the creatures
+// saw in their Update (ShowPlayerBody) is given to the horde then, once, before it moves.
 //
 // Physics. Creatures never meet each other or the scenery in the physics world (the horde keeps
 // them apart and off the walls); what must meet them is the player's car: its body that shoves
 // them, the attack volume on it, the ragdolls it makes. So a creature's Rigidbody is dormant
 // (Rigidbody::SetDormant) while it is more than kAwakeDistance from the horde's goal, and costs
-// the physics nothing; it wakes, where it stands, as it comes nearer.
+// the physics nothing; it wakes, where it stands, as it comes nearer. A crowd gathered round the
+// car is more than the physics needs: once more than kAwakeBudget creatures are that near, only
+// those within kAwakeMargin of the car's body (the one the horde keeps off), and kAwakeLead
+// seconds of the car's speed more, are awake, so that a horde piled round a parked car has only its
+// front ranks in the physics and a car driving at it still finds awake bodies ahead of it.
 //
 //   auto& navigation = creature_ai::NavigationWorld::ForScene(world, object.SceneId());
 //   int agent = navigation.AddAgent(object, {.maxSpeed = speed});   // -1: no mesh, no floor
@@ -34,12 +39,14 @@
 #include "engine/core/component.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/ref.h"
+#include "packages/creature_ai/body_view.h"
 #include "packages/creature_ai/horde.h"
 #include "packages/creature_ai/nav_geometry.h"
 #include "packages/creature_ai/nav_mesh.h"
 #include "packages/creature_ai/walkable_grid.h"
 
 namespace engine {
+class BoxCollider;
 class Rigidbody;
 class World;
 }  // namespace engine
@@ -60,6 +67,12 @@ public:
     // Metres from the goal within which a creature's body takes part in the physics: beyond
     // what a car covers in a few frames and its attack volume reaches.
     static constexpr float kAwakeDistance = 12.0f;
+    // More creatures than a level brings near the car at once.
+    static constexpr int kAwakeBudget = 64;
+    // Metres from the car's box: past its attack volume, which reaches 0.2 m beyond its sides,
+    // and a creature's width; and seconds of the car's speed on top.
+    static constexpr float kAwakeMargin = 3.0f;
+    static constexpr float kAwakeLead = 0.5f;
 
     // The navigation world of scene `sceneId`: the first live one in it, or a new one.
     static NavigationWorld& ForScene(engine::World& world, int sceneId);
@@ -81,6 +94,14 @@ public:
     int AddAgent(engine::SceneObject& object, HordeAgentDef def);
     void RemoveAgent(int agent);
 
+    // The player's body that a chasing creature saw this frame (null: none, or it is switched
+    // off): the horde keeps off the last one shown when it next moves. Cheap, every creature
+    // calls it every frame; a frame in which nobody shows one leaves the horde's as it was.
+    void ShowPlayerBody(engine::BoxCollider* body);
+    // The creatures' measure of their reach to the player's body (BodyView::FlatDistance), worked
+    // out once for all of them.
+    BodyView& PlayerBodyView() { return bodyView_; }
+
     // The static scenery of scene `sceneId` as NavigationWorld builds it, for tools and tests.
     static void CollectStaticBoxes(const engine::World& world, int sceneId, NavGeometry& geometry);
 
@@ -99,6 +120,12 @@ private:
     bool prepared_ = false;
     engine::FrameLoop::SystemId system_ = 0;
     void Wake(std::size_t agent, bool awake);
+    // Gives the horde the body shown since the last step, if any was.
+    void PassBodyToHorde();
+
+    BodyView bodyView_;
+    bool bodyShown_ = false;
+    engine::Ref<engine::BoxCollider> shownBody_;
 
     std::vector<engine::Ref<engine::SceneObject>> followers_;  // by agent
     std::vector<engine::Ref<engine::Rigidbody>> bodies_;       // by agent: its dormant body

@@ -136,18 +136,6 @@ bool WalkableGrid::Assign(const engine::Vector3& origin, float cellSize, int wid
     return true;
 }
 
-int WalkableGrid::CellAt(const engine::Vector3& position) const {
-    const float fx = (position.x - origin_.x) / cellSize_;
-    const float fz = (position.z - origin_.z) / cellSize_;
-    // Outside (NaN too) before the cast, which could not hold a far-off point.
-    if (!(fx >= 0.0f) || !(fz >= 0.0f) || !(fx < static_cast<float>(width_)) ||
-        !(fz < static_cast<float>(depth_))) {
-        return -1;
-    }
-    const int x = static_cast<int>(fx), z = static_cast<int>(fz);
-    return CellAt(x, z);
-}
-
 engine::Vector3 WalkableGrid::Center(int cell) const {
     return {origin_.x + (static_cast<float>(X(cell)) + 0.5f) * cellSize_, Height(cell),
             origin_.z + (static_cast<float>(Z(cell)) + 0.5f) * cellSize_};

@@ -57,8 +57,18 @@ public:
     // The corner of cell 0, where x and z are smallest.
     const engine::Vector3& Origin() const { return origin_; }
 
-    // The cell under `position` (its height left out); -1 outside the grid.
-    int CellAt(const engine::Vector3& position) const;
+    // The cell under `position` (its height left out); -1 outside the grid. Here rather than in
+    // the source: the horde asks it dozens of times per agent and frame.
+    int CellAt(const engine::Vector3& position) const {
+        const float fx = (position.x - origin_.x) / cellSize_;
+        const float fz = (position.z - origin_.z) / cellSize_;
+        // Outside (NaN too) before the cast, which could not hold a far-off point.
+        if (!(fx >= 0.0f) || !(fz >= 0.0f) || !(fx < static_cast<float>(width_)) ||
+            !(fz < static_cast<float>(depth_))) {
+            return -1;
+        }
+        return CellAt(static_cast<int>(fx), static_cast<int>(fz));
+    }
     int CellAt(int x, int z) const {
         return x >= 0 && z >= 0 && x < width_ && z < depth_ ? x + z * width_ : -1;
     }

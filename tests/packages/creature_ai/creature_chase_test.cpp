@@ -105,6 +105,25 @@ TEST_F(CreatureChaseTest, StrikesEveryIntervalAndNotWhilePaused) {
     }
 }
 
+// A striking creature faces the player; turned away by something else (a push, a script), it
+// turns back at the next frame rather than keeping the rotation it last worked out.
+TEST_F(CreatureChaseTest, FacesThePlayerItStrikesEvenOnceTurnedAway) {
+    AddGround();
+    AddPlayer(Vector3(1.0f, 0.0f, 0.0f), 1000.0f);
+    CreatureAI& creature = AddCreature(Vector3(0.0f));
+    Run(0.5);
+    const auto facing = [&] {
+        Vector3 forward = creature.GetTransform().Forward();
+        forward.y = 0.0f;
+        return glm::normalize(forward);
+    };
+    EXPECT_GT(facing().x, 0.99f) << "faces the player at +x";
+    creature.GetTransform().SetEulerAngles(Vector3(0.0f, -90.0f, 0.0f));
+    ASSERT_LT(facing().x, -0.99f);
+    Frames(1);
+    EXPECT_GT(facing().x, 0.99f);
+}
+
 // A creature that struck stands a moment once the player has moved out of its reach, then gives
 // chase: it does not stick to a car that backs away.
 TEST_F(CreatureChaseTest, AfterAStrikeItStandsAMomentBeforeGivingChase) {

@@ -207,5 +207,79 @@ TEST_F(NavMeshSceneTest, CreaturesFarFromThePlayerAreDormantInThePhysics) {
     EXPECT_FALSE(stragglerBody->IsDormant()) << "out of the horde, awake";
 }
 
+// A crowd round the car has only its front ranks in the physics: with more creatures near the
+// car than the budget, those within 12 m but beyond the margin from its box are dormant, and those
+// that come up to the box wake.
+TEST_F(NavMeshSceneTest, ACrowdRoundTheCarHasOnlyItsFrontRanksAwake) {
+    const auto body = [](creature_ai::CreatureAI& ai) {
+        ai.GetObject().AddComponent<engine::Rigidbody>().isKinematic = true;
+        ai.GetObject().AddComponent<engine::CapsuleCollider>();
+    };
+    AddGround(40.0f);
+    engine::SceneObject& car = AddPlayer(Vector3(0.0f)).GetTransform().Root().Object();
+    car.SetActive(false);
+    car.AddComponent<engine::BoxCollider>().size = {2.0f, 1.0f, 4.0f};
+    car.SetActive(true);
+    constexpr int kCrowd = NavigationWorld::kAwakeBudget + 16;
+    std::vector<creature_ai::CreatureAI*> crowd;
+    for (int i = 0; i < kCrowd; ++i) {
+        // Two rings, 7 and 9 m out: within 12 m of the car, at least 5 m from its box.
+        const float angle = 6.2831853f * static_cast<float>(i / 2) / (kCrowd / 2);
+        const float radius = i % 2 == 0 ? 7.0f : 9.0f;
+        crowd.push_back(
+            &AddCreature(Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)), body));
+    }
+    Frames(2);
+    const auto fromBox = [](const creature_ai::CreatureAI& creature) {
+        const Vector3 at = creature.GetTransform().Position();
+        return std::hypot(std::max(std::abs(at.x) - 1.0f, 0.0f),
+                          std::max(std::abs(at.z) - 2.0f, 0.0f));
+    };
+    const auto dormant = [](const creature_ai::CreatureAI& creature) {
+        return creature.GetObject().GetComponent<engine::Rigidbody>()->IsDormant();
+    };
+    for (const creature_ai::CreatureAI* creature : crowd)
+        EXPECT_TRUE(dormant(*creature)) << "beyond the margin: " << fromBox(*creature) << " m";
+    Run(4.0);
+    int awake = 0;
+    for (const creature_ai::CreatureAI* creature : crowd) {
+        const float metres = fromBox(*creature);
+        if (metres < NavigationWorld::kAwakeMargin - 0.1f) {
+            EXPECT_FALSE(dormant(*creature)) << metres << " m from the box";
+        } else if (metres > NavigationWorld::kAwakeMargin + 0.1f) {
+            EXPECT_TRUE(dormant(*creature)) << metres << " m from the box";
+        }
+        awake += dormant(*creature) ? 0 : 1;
+    }
+    EXPECT_GT(awake, 0) << "the front ranks at the car";
+}
+
+// The horde keeps off the player's body that its creatures saw in their Update: given to it once
+// a frame, it follows the body as it moves and goes once the body is switched off.
+TEST_F(NavMeshSceneTest, TheHordeKeepsOffTheBodyItsCreaturesSee) {
+    AddGround(40.0f);
+    engine::SceneObject& car = AddPlayer(Vector3(0.0f)).GetTransform().Root().Object();
+    car.SetActive(false);
+    auto& box = car.AddComponent<engine::BoxCollider>();
+    box.size = {2.0f, 1.0f, 4.0f};
+    car.SetActive(true);
+    auto& creature = AddCreature(Vector3(0.0f, 0.0f, 10.0f));
+    Frames(2);
+    NavigationWorld* navigation = World().FindComponent<NavigationWorld>();
+    ASSERT_NE(navigation, nullptr);
+    creature_ai::Horde& horde = navigation->GetHorde();
+    EXPECT_TRUE(horde.HasGoalBody());
+    // Whatever the creature's clearance, it stops short of the box that stands where the car
+    // now is, not where it was: a horde that kept the first body would walk into the moved one.
+    car.transform.SetPosition(Vector3(0.0f, 0.0f, 4.0f));
+    Run(5.0);
+    const Vector3 at = creature.GetTransform().Position();
+    EXPECT_GT(at.z - 4.0f, 2.0f) << "off the car's front bumper";
+    EXPECT_LT(at.z - 4.0f, 2.0f + 1.5f) << "yet in reach of it";
+    box.SetEnabled(false);
+    Frames(1);
+    EXPECT_FALSE(horde.HasGoalBody());
+}
+
 }  // namespace
 }  // namespace test
