@@ -1,5 +1,7 @@
 #include "engine/render/frustum.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Frustum::Frustum(const glm::mat4& m) {
@@ -19,6 +21,17 @@ Frustum::Frustum(const glm::mat4& m) {
 bool Frustum::MaySee(const Vector3& centre, float radius) const {
     for (const glm::vec4& plane : planes_) {
         if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return false;
+    }
+    return true;
+}
+
+bool Frustum::MaySee(const Vector3& centre, float radius, const Vector3& sweep) const {
+    // Along the segment the distance to a plane changes linearly: its nearer end decides.
+    const Vector3 end = centre + sweep;
+    for (const glm::vec4& plane : planes_) {
+        const Vector3 normal(plane);
+        const float nearest = std::max(glm::dot(normal, centre), glm::dot(normal, end)) + plane.w;
+        if (nearest < -radius) return false;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 //
 //   const engine::Frustum view(projection * viewMatrix);
 //   if (view.MaySee(centre, radius)) ...   // a sphere around the object
+//   if (view.MaySee(centre, radius, light * reach)) ...   // what its shadow may cover
 //
 // The test is conservative: a sphere near a corner outside two planes may still pass.
 
@@ -22,6 +23,9 @@ public:
 
     // False only when the sphere lies wholly outside.
     bool MaySee(const Vector3& centre, float radius) const;
+    // The same for the sphere swept from `centre` to `centre + sweep`: false only when the
+    // whole of that capsule lies outside, as a caster's shadow does when it misses the view.
+    bool MaySee(const Vector3& centre, float radius, const Vector3& sweep) const;
 
 private:
     std::array<glm::vec4, 6> planes_{};  // inward normals: dot(n, p) + d >= 0 inside

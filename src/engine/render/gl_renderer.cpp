@@ -40,6 +40,10 @@ constexpr int kPaletteRow = 64;
 constexpr ShadowViewDef kShadowView{.extent = 64.0f, .depth = 120.0f, .resolution = 1024};
 // How far along its line of sight the camera's focus may lie.
 constexpr float kShadowFocusReach = 40.0f;
+// No shadow falls below this height: the grounds lie at y 0 (where ShadowFocus looks for them),
+// and a metre under them leaves room for a dip. A caster whose shadow cannot reach the view
+// above it is left out of the map.
+constexpr float kShadowFloor = -1.0f;
 
 // The objects' shaders come in variants (see kLitVariants): TEXTURED for the surfaces that take a
 // texture, SHADOWED when the sun's shadow map is drawn, FIGURE for whole models, whose instance
@@ -490,6 +494,8 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     culling_.view = Frustum(viewProjection);
     culling_.shadows = shadows == ShadowMode::Map;
     culling_.casters = Frustum(shadowView.viewProjection);
+    culling_.light = light;
+    culling_.shadowFloor = kShadowFloor;
     culling_.meshRadius = &meshRadius_;
     ModelsOf(world);  // measures the meshes read since the last frame
     list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world), &culling_,
