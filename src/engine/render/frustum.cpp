@@ -1,6 +1,10 @@
 #include "engine/render/frustum.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/constants.hpp>
 
 namespace engine {
 
@@ -32,6 +36,17 @@ bool Frustum::MaySee(const Vector3& centre, float radius, const Vector3& sweep) 
         const Vector3 normal(plane);
         const float nearest = std::max(glm::dot(normal, centre), glm::dot(normal, end)) + plane.w;
         if (nearest < -radius) return false;
+    }
+    return true;
+}
+
+bool Frustum::MaySeeDirection(const Vector3& direction, float angle) const {
+    if (angle >= glm::half_pi<float>()) return true;
+    // A plane's normal is unit length: its dot product with a direction is the sine of the
+    // angle by which that direction leans into the plane's inside.
+    const float lean = -std::sin(angle);
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (glm::dot(Vector3(planes_[i]), direction) < lean) return false;
     }
     return true;
 }

@@ -26,6 +26,10 @@ public:
     // The same for the sphere swept from `centre` to `centre + sweep`: false only when the
     // whole of that capsule lies outside, as a caster's shadow does when it misses the view.
     bool MaySee(const Vector3& centre, float radius, const Vector3& sweep) const;
+    // For a perspective's view: whether any direction within `angle` radians of `direction`
+    // (normalised) points into it from the eye, as the sun on the sky does. Such points lie
+    // at infinity: only the sides and the near plane count, not the far one.
+    bool MaySeeDirection(const Vector3& direction, float angle) const;
 
 private:
     std::array<glm::vec4, 6> planes_{};  // inward normals: dot(n, p) + d >= 0 inside

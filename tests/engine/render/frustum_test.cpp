@@ -1,6 +1,8 @@
 // The planes of what a projection sees: a sphere, or a sphere swept along a segment, is kept
 // while any of it may be inside, for a perspective and an orthographic box alike.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -52,6 +54,34 @@ TEST(RenderFrustumTest, ASphereOrASweptOneIsLeftOutOnlyWhenWhollyOutsideAPlane) 
         }
     }
     EXPECT_TRUE(engine::Frustum().MaySee({1e6f, 0, 0}, 0.0f)) << "no planes: everything";
+}
+
+// Directions from the eye, as the sun on the sky: the far plane does not count.
+TEST(RenderFrustumTest, AConeOfDirectionsIsSeenWhenAnyOfItLeansIntoTheView) {
+    const engine::Frustum perspective(glm::perspective(glm::radians(90.0f), 1.0f, 1.0f, 100.0f));
+    const auto toTheRight = [](float degrees) {
+        return Vector3(std::sin(glm::radians(degrees)), 0.0f, -std::cos(glm::radians(degrees)));
+    };
+    struct Case {
+        const char* name;
+        Vector3 direction;
+        float degrees;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, -1}, 0.0f, true},
+        {"behind", {0, 0, 1}, 30.0f, false},
+        {"behind, a cone wider than a right angle", {0, 0, 1}, 95.0f, true},
+        {"50 degrees right, a line", toTheRight(50), 0.0f, false},
+        {"50 degrees right, 6 degrees across", toTheRight(50), 6.0f, true},
+        {"50 degrees right, 4 degrees across", toTheRight(50), 4.0f, false},
+        {"straight up", {0, 1, 0}, 10.0f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(perspective.MaySeeDirection(c.direction, glm::radians(c.degrees)), c.seen)
+            << c.name;
+    }
+    EXPECT_TRUE(engine::Frustum().MaySeeDirection({0, 0, 1}, 0.0f)) << "no planes: everything";
 }
 
 }  // namespace
