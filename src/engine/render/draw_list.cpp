@@ -10,6 +10,22 @@
 #include "engine/render/particle_emitter.h"
 
 namespace engine {
+namespace {
+
+// Whether the shadow of the sphere may fall within the camera's view. Every point it shades
+// lies in the sphere's cylinder along the light above the floor, which the sphere swept to
+// where its top meets the floor covers.
+bool ShadowMayBeSeen(const DrawCulling& culling, const Vector3& centre, float radius) {
+    if (!culling.shadowFloor) return true;
+    // A sun at the horizon casts shadows that go on for ever.
+    constexpr float kLowestSun = 0.05f;
+    const float down = -culling.light.y;
+    if (down < kLowestSun) return true;
+    const float reach = std::max(centre.y + radius - *culling.shadowFloor, 0.0f) / down;
+    return culling.view.MaySee(centre, radius, culling.light * reach);
+}
+
+}  // namespace
 
 void DrawList::Clear() {
     items_.clear();
@@ -82,7 +98,8 @@ void DrawList::Add(MeshSlot mesh, int texture, const InstanceData& data, const D
     bool seen = true, casting = !blended && texture < 0;
     if (culling && radius >= 0.0f) {
         seen = culling->view.MaySee(centre, radius);
-        casting = casting && culling->shadows && culling->casters.MaySee(centre, radius);
+        casting = casting && culling->shadows && culling->casters.MaySee(centre, radius) &&
+                  ShadowMayBeSeen(*culling, centre, radius);
     } else if (culling) {
         casting = casting && culling->shadows;
     }

@@ -15,7 +15,8 @@
 //
 // With culling, an object the camera cannot see is left out of its batch's camera range, and one
 // that lies outside the sun's box out of its caster range (the shadow map's draw). Blended and
-// textured objects (grounds) cast nothing. Within a
+// textured objects (grounds) cast nothing, nor, given a floor for the shadows, an object whose
+// shadow cannot reach the camera's view (DrawCulling). Within a
 // batch the instances run seen-only, seen-and-casting, casting-only, so both ranges are one
 // stretch each:
 //
@@ -32,6 +33,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -73,6 +75,12 @@ struct DrawCulling {
     Frustum casters;
     bool shadows = false;  // false: nothing casts
     const std::vector<float>* meshRadius = nullptr;
+    // With a floor, a caster in the sun's box is kept only while its shadow may fall in view:
+    // its sphere swept along `light` (the way the light travels, normalised) down to
+    // `shadowFloor`, below which no surface takes a shadow. Without one (or with a light that
+    // does not shine down) everything in the box casts.
+    Vector3 light{0.0f, -1.0f, 0.0f};
+    std::optional<float> shadowFloor;
 };
 
 class DrawList {

@@ -1,5 +1,11 @@
 #include "engine/render/frustum.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/constants.hpp>
+
 namespace engine {
 
 Frustum::Frustum(const glm::mat4& m) {
@@ -19,6 +25,28 @@ Frustum::Frustum(const glm::mat4& m) {
 bool Frustum::MaySee(const Vector3& centre, float radius) const {
     for (const glm::vec4& plane : planes_) {
         if (glm::dot(Vector3(plane), centre) + plane.w < -radius) return false;
+    }
+    return true;
+}
+
+bool Frustum::MaySee(const Vector3& centre, float radius, const Vector3& sweep) const {
+    // Along the segment the distance to a plane changes linearly: its nearer end decides.
+    const Vector3 end = centre + sweep;
+    for (const glm::vec4& plane : planes_) {
+        const Vector3 normal(plane);
+        const float nearest = std::max(glm::dot(normal, centre), glm::dot(normal, end)) + plane.w;
+        if (nearest < -radius) return false;
+    }
+    return true;
+}
+
+bool Frustum::MaySeeDirection(const Vector3& direction, float angle) const {
+    if (angle >= glm::half_pi<float>()) return true;
+    // A plane's normal is unit length: its dot product with a direction is the sine of the
+    // angle by which that direction leans into the plane's inside.
+    const float lean = -std::sin(angle);
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (glm::dot(Vector3(planes_[i]), direction) < lean) return false;
     }
     return true;
 }

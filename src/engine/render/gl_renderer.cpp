@@ -40,6 +40,10 @@ constexpr int kPaletteRow = 64;
 constexpr ShadowViewDef kShadowView{.extent = 64.0f, .depth = 120.0f, .resolution = 1024};
 // How far along its line of sight the camera's focus may lie.
 constexpr float kShadowFocusReach = 40.0f;
+// No shadow falls below this height: the grounds lie at y 0 (where ShadowFocus looks for them),
+// and a metre under them leaves room for a dip. A caster whose shadow cannot reach the view
+// above it is left out of the map.
+constexpr float kShadowFloor = -1.0f;
 
 // The objects' shaders come in variants (see kLitVariants): TEXTURED for the surfaces that take a
 // texture, SHADOWED when the sun's shadow map is drawn, FIGURE for whole models, whose instance
@@ -203,15 +207,19 @@ void main() {
 }
 )";
 
+// SUN adds the sun's disc and halo; without it, for the frames whose view holds no part of
+// them, each pixel pays for the gradient alone.
 constexpr const char* kSkyFragmentShader = R"(
 in vec3 vRay;
 
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+#ifdef SUN
 uniform vec3 uSun;  // towards the sun, normalised
 uniform vec3 uSunColor;
 uniform float uSunCos;  // the cosine of the sun's radius
 uniform float uGlow;
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
@@ -220,19 +228,28 @@ void main() {
     // The gradient climbs quickly off the horizon, then settles into the zenith's colour.
     float up = sqrt(clamp(ray.y, 0.0, 1.0));
     vec3 sky = mix(uHorizon, uZenith, up);
+#ifdef SUN
     float towards = dot(ray, uSun);
-    // The halo falls off as the 48th power of the angle's cosine, by squaring (pow is dear
-    // on a software rasteriser).
+    // The halo falls off as the 48th power of the angle's cosine (Sky::kHaloPower), by
+    // squaring (pow is dear on a software rasteriser).
     float t = max(towards, 0.0);
     float t3 = t * t * t;
     float t6 = t3 * t3;
     float t12 = t6 * t6;
     float t24 = t12 * t12;
     float halo = uGlow * t24 * t24;
+    // Sky::kSunEdge either side of the edge.
     float disc = smoothstep(uSunCos - 0.0003, uSunCos + 0.0003, towards);
     fragColor = vec4(mix(sky + uSunColor * halo, uSunColor, disc), 1.0);
+#else
+    fragColor = vec4(sky, 1.0);
+#endif
 }
 )";
+// The sky's programs: the gradient alone, with the sun.
+constexpr const char* kSkyVariants[] = {"", "#define SUN\n"};
+static_assert(engine::Sky::kHaloPower == 48 && engine::Sky::kSunEdge == 0.0003f,
+              "the sky's shader squares its way to the 48th power and hard-codes the edge");
 
 // How far the mesh reaches from its origin.
 float ReachOf(const MeshData& data) {
@@ -305,16 +322,20 @@ bool GlRenderer::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, 0);
     if (!blobs_.Create(error)) return false;
 
-    skyProgram_ = CompileProgram(kSkyVertexShader, kSkyFragmentShader, error);
-    if (!skyProgram_) return false;
-    skyInverseViewProjection_ = glGetUniformLocation(skyProgram_, "uInverseViewProjection");
-    skyEye_ = glGetUniformLocation(skyProgram_, "uEye");
-    skyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
-    skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
-    skySun_ = glGetUniformLocation(skyProgram_, "uSun");
-    skySunColor_ = glGetUniformLocation(skyProgram_, "uSunColor");
-    skySunCos_ = glGetUniformLocation(skyProgram_, "uSunCos");
-    skyGlow_ = glGetUniformLocation(skyProgram_, "uGlow");
+    for (std::size_t v = 0; v < sky_.size(); ++v) {
+        SkyProgram& sky = sky_[v];
+        sky.id = CompileProgram(kSkyVertexShader, kSkyFragmentShader, error, kSkyVariants[v]);
+        if (!sky.id) return false;
+        const auto at = [&](const char* name) { return glGetUniformLocation(sky.id, name); };
+        sky.inverseViewProjection = at("uInverseViewProjection");
+        sky.eye = at("uEye");
+        sky.zenith = at("uZenith");
+        sky.horizon = at("uHorizon");
+        sky.sun = at("uSun");
+        sky.sunColor = at("uSunColor");
+        sky.sunCos = at("uSunCos");
+        sky.glow = at("uGlow");
+    }
     glGenVertexArrays(1, &skyVertexArray_);
 
     glGenBuffers(1, &instanceBuffer_);
@@ -450,7 +471,8 @@ GlRenderer::~GlRenderer() {
         glDeleteProgram(depth.id);
     glDeleteTextures(1, &palette_);
     glDeleteVertexArrays(1, &skyVertexArray_);
-    glDeleteProgram(skyProgram_);
+    for (const SkyProgram& sky : sky_)
+        glDeleteProgram(sky.id);
 }
 
 void GlRenderer::Render(const World& world, const glm::ivec2& size) {
@@ -490,6 +512,8 @@ void GlRenderer::Render(const World& world, const glm::ivec2& size) {
     culling_.view = Frustum(viewProjection);
     culling_.shadows = shadows == ShadowMode::Map;
     culling_.casters = Frustum(shadowView.viewProjection);
+    culling_.light = light;
+    culling_.shadowFloor = kShadowFloor;
     culling_.meshRadius = &meshRadius_;
     ModelsOf(world);  // measures the meshes read since the last frame
     list_.Build(*camera, MeshRenderer::Enabled(world), ParticleEmitter::Enabled(world), &culling_,
@@ -673,16 +697,23 @@ void GlRenderer::DrawSky(const World& world, const Camera& camera, float aspect,
     const Lighting lighting = Light::LightingOf(world, lighting_);
     const Vector3 sun =
         glm::length(lighting.direction) > 1e-6f ? -glm::normalize(lighting.direction) : kUp;
-    glUseProgram(skyProgram_);
-    glUniformMatrix4fv(skyInverseViewProjection_, 1, GL_FALSE,
+    // The sun's disc and halo are worked out only when some of them may be in view.
+    const bool sunSeen =
+        Frustum(viewProjection).MaySeeDirection(sun, glm::radians(sky->SunReach()));
+    stats_.skySun = sunSeen;
+    const SkyProgram& program = sky_[sunSeen ? 1 : 0];
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.inverseViewProjection, 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(viewProjection)));
-    glUniform3fv(skyEye_, 1, glm::value_ptr(eye));
-    glUniform3f(skyZenith_, sky->zenithColor.r, sky->zenithColor.g, sky->zenithColor.b);
-    glUniform3f(skyHorizon_, horizon.r, horizon.g, horizon.b);
-    glUniform3fv(skySun_, 1, glm::value_ptr(sun));
-    glUniform3f(skySunColor_, sky->sunColor.r, sky->sunColor.g, sky->sunColor.b);
-    glUniform1f(skySunCos_, std::cos(glm::radians(std::clamp(sky->sunSize, 0.0f, 45.0f))));
-    glUniform1f(skyGlow_, std::max(sky->glow, 0.0f));
+    glUniform3fv(program.eye, 1, glm::value_ptr(eye));
+    glUniform3f(program.zenith, sky->zenithColor.r, sky->zenithColor.g, sky->zenithColor.b);
+    glUniform3f(program.horizon, horizon.r, horizon.g, horizon.b);
+    if (sunSeen) {
+        glUniform3fv(program.sun, 1, glm::value_ptr(sun));
+        glUniform3f(program.sunColor, sky->sunColor.r, sky->sunColor.g, sky->sunColor.b);
+        glUniform1f(program.sunCos, std::cos(glm::radians(std::clamp(sky->sunSize, 0.0f, 45.0f))));
+        glUniform1f(program.glow, std::max(sky->glow, 0.0f));
+    }
     // Where the depth is still the cleared far plane; it writes none. The screen's triangle is
     // wound the other way round from the objects' faces: no culling for it.
     glEnable(GL_DEPTH_TEST);

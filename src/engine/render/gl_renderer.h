@@ -17,7 +17,8 @@
 //       each vertex placed by its part's matrix, read from a float texture the frame fills
 //   [x] Stats(): draw calls, objects by mesh, blended objects, CPU time of the frame
 //   [x] the scene's Sky behind everything: a gradient from the fog colour at the horizon to the
-//       zenith, with the sun and its glow where the light comes from
+//       zenith, with the sun and its glow where the light comes from (left out of the shader
+//       while none of them is in view: RenderStats::skySun)
 //   [x] surface textures (texture_library.h) laid on from above, with mipmaps, uploaded the
 //       first time they are drawn
 //   [x] shadows as the world's setting says (shadow_mode.h): the sun's shadow map over the area
@@ -128,10 +129,13 @@ private:
     bool shadowMapRefused_ = false;
     std::optional<int> reportedBadPref_;  // the last pref value that named no mode, once said
     GlBlobShadows blobs_;
-    GLuint skyProgram_ = 0;
-    GLuint skyVertexArray_ = 0;  // empty: the sky's triangle comes from gl_VertexID
-    GLint skyInverseViewProjection_ = -1, skyEye_ = -1, skyZenith_ = -1, skyHorizon_ = -1,
-          skySun_ = -1, skySunColor_ = -1, skySunCos_ = -1, skyGlow_ = -1;
+    struct SkyProgram {
+        GLuint id = 0;
+        GLint inverseViewProjection = -1, eye = -1, zenith = -1, horizon = -1, sun = -1,
+              sunColor = -1, sunCos = -1, glow = -1;
+    };
+    std::array<SkyProgram, 2> sky_{};  // the gradient alone, with the sun
+    GLuint skyVertexArray_ = 0;        // empty: the sky's triangle comes from gl_VertexID
 };
 
 }  // namespace engine

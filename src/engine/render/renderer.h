@@ -50,6 +50,7 @@ struct RenderStats {
     int shadowDrawCalls = 0;
     int shadowCasters = 0;  // instances drawn into the map
     int blobShadows = 0;
+    bool skySun = false;  // the sky was drawn with its sun's disc and halo, some of them in view
     // Wall time that Render took on the CPU (issuing the GL work, not waiting for it).
     double renderSeconds = 0.0;
 

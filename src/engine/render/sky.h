@@ -8,6 +8,9 @@
 //   {"type": "Sky", "fields": {"zenithColor": [0.3, 0.5, 0.9, 1], "sunSize": 2.5}}
 //
 // One sky is drawn: a scene has one (with several enabled, any one of them may be drawn).
+//
+// The halo is sunColor * glow * cos(angle)^48 and the disc's edge a smoothstep of kSunEdge
+// either side of cos(sunSize); the renderer's shader and SunReach follow the same formulas.
 
 #include <vector>
 
@@ -26,8 +29,17 @@ public:
     float sunSize = 2.5f;  // degrees from the sun's centre to its edge
     float glow = 0.45f;    // how bright the halo around the sun is, 0 for none
 
+    // The halo falls off as this power of the cosine of the angle from the sun.
+    static constexpr int kHaloPower = 48;
+    // Half the width of the disc's soft edge, in the cosine of the angle.
+    static constexpr float kSunEdge = 0.0003f;
+
     // The world's sky, or null when it has none.
     static const Sky* Of(const World& world);
+    // Degrees from the sun's centre beyond which neither its disc (with its soft edge) nor its
+    // halo changes a colour by a quarter of an 8-bit step: where no part of that shows, the
+    // renderer draws the gradient alone.
+    float SunReach() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,50 @@ TEST_F(RenderDrawListCullingTest, WithoutShadowsOrAKnownRadiusNothingCastsOrIsLe
     ASSERT_EQ(list.Batches().size(), 1u);
     EXPECT_EQ(list.Batches()[0].count, 2u);
     EXPECT_EQ(list.Batches()[0].casterCount, 2u);
+}
+
+// Given a floor for the shadows, a caster in the sun's box is kept only while its shadow may
+// fall in view: a cube high behind the camera shadows what it sees when the sun shines the
+// way the camera looks, not when it shines back towards the camera or down the view's side.
+TEST_F(RenderDrawListCullingTest, ACasterWhoseShadowMissesTheViewIsLeftOutOfTheMap) {
+    struct Case {
+        const char* name;
+        Vector3 position, light;
+        std::optional<float> floor;
+        bool casts;
+    };
+    const Vector3 forward = glm::normalize(Vector3(0, -1, 1));
+    const Vector3 back = glm::normalize(Vector3(0, -1, -1));
+    const Vector3 sideways = glm::normalize(Vector3(-1, -1, 0));
+    const Vector3 lowForward = glm::normalize(Vector3(0, -0.2f, 1));
+    const Case cases[] = {
+        {"in view", {0, 0, 8}, back, -1.0f, true},
+        {"high behind, sun ahead", {0, 8, -3}, forward, -1.0f, true},
+        {"high behind, sun behind", {0, 8, -3}, back, -1.0f, false},
+        {"high behind, sun from the side", {0, 8, -3}, sideways, -1.0f, false},
+        {"low behind, sun ahead: the shadow ends before the view",
+         {0, 0, -5},
+         forward,
+         -1.0f,
+         false},
+        {"low behind, a low sun ahead: the long shadow reaches it",
+         {0, 0, -5},
+         lowForward,
+         -1.0f,
+         true},
+        {"high behind, sun behind, no floor", {0, 8, -3}, back, std::nullopt, true},
+        {"high behind, a sun at the horizon", {0, 8, -3}, {0, 0, -1}, -1.0f, true},
+    };
+    engine::MeshRenderer& cube = scene.AddMesh("cube", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cube.GetTransform().SetLocalPosition(c.position);
+        culling.light = c.light;
+        culling.shadowFloor = c.floor;
+        list.Build(*camera, engine::MeshRenderer::Enabled(scene.World()), {}, &culling);
+        const std::size_t casters = list.Batches().empty() ? 0 : list.Batches()[0].casterCount;
+        EXPECT_EQ(casters, c.casts ? 1u : 0u);
+    }
 }
 
 // A cube far off to the side is left out only once all of it is outside: its size counts.
