@@ -325,7 +325,10 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
     // from the chain of parents is then still good.
     const bool placed = c.placed_.Matches(object.transform) && c.bodiesSeen_ == bodiesVersion_;
     if (!placed) {
-        c.attached_ = FindAttachedRigidbody(object);
+        // A creature walking moves its chain but keeps its hierarchy and its Rigidbody.
+        if (c.bodiesSeen_ != bodiesVersion_ || !c.placed_.SameChain(object.transform)) {
+            c.attached_ = FindAttachedRigidbody(object);
+        }
         c.worldScale_ = detail::WorldScale(object.transform);
         c.placed_.Take(object.transform);
         c.bodiesSeen_ = bodiesVersion_;

@@ -12,7 +12,8 @@
 //   }
 //
 // A re-parented transform counts as changed itself (Transform::Version), so a matching stamp
-// also means the chain is the same one. Chains deeper than kMaxDepth never match: they are read
+// also means the chain is the same one; SameChain asks that alone, for what depends only on the
+// hierarchy. Chains deeper than kMaxDepth never match: they are read
 // afresh each time, as if they had moved.
 
 #include <array>
@@ -33,6 +34,18 @@ public:
             if (i == length_ || marks_[i].transform != t || marks_[i].version != t->Version()) {
                 return false;
             }
+        }
+        return i == length_;
+    }
+
+    // Whether the chain is the one last taken, the same transforms in the same order, whatever
+    // their versions: what hangs on the hierarchy alone (the Rigidbody a collider moves with)
+    // is then still good even though something along the chain has moved.
+    bool SameChain(const Transform& transform) const {
+        if (!valid_) return false;
+        std::size_t i = 0;
+        for (const Transform* t = &transform; t; t = t->Parent(), ++i) {
+            if (i == length_ || marks_[i].transform != t) return false;
         }
         return i == length_;
     }

@@ -1,5 +1,6 @@
 // The placement stamp: it matches its transform's chain until anything along the chain changes,
-// the chain itself included, and a chain too deep to remember never matches.
+// the chain itself included; the chain alone is the same until a link is hung elsewhere; and a
+// chain too deep to remember never matches.
 
 #include <vector>
 
@@ -58,6 +59,26 @@ TEST_F(PlacementStampTest, AnotherChainOrAnotherTransformDoesNotMatch) {
     EXPECT_FALSE(stamp.Matches(leaf));
 }
 
+TEST_F(PlacementStampTest, TheSameChainMovedIsStillTheSameChainButNotARehungOne) {
+    std::vector<engine::SceneObject*> chain = Chain(3);
+    engine::SceneObject& hook = World().CreateObject("Hook", World().ActiveSceneId());
+    engine::Transform& leaf = chain[0]->transform;
+    PlacementStamp stamp;
+    EXPECT_FALSE(stamp.SameChain(leaf)) << "a fresh stamp has no chain";
+    stamp.Take(leaf);
+    chain[1]->transform.SetLocalPosition({0.0f, 2.0f, 0.0f});
+    leaf.SetLocalScale(engine::Vector3(3.0f));
+    EXPECT_FALSE(stamp.Matches(leaf));
+    EXPECT_TRUE(stamp.SameChain(leaf));
+    // The middle link is hung under another root: same leaf, same parent, another chain above.
+    chain[1]->transform.SetParent(&hook.transform);
+    EXPECT_FALSE(stamp.SameChain(leaf));
+    stamp.Take(leaf);
+    EXPECT_TRUE(stamp.SameChain(leaf));
+    chain[1]->transform.SetParent(nullptr);
+    EXPECT_FALSE(stamp.SameChain(leaf)) << "a shorter chain";
+}
+
 TEST_F(PlacementStampTest, ChainsUpToTheDeepestRememberedMatchAndDeeperOnesNever) {
     const int deepest = static_cast<int>(PlacementStamp::kMaxDepth);
     for (int depth : {deepest, deepest + 1, deepest + 4}) {
@@ -66,6 +87,7 @@ TEST_F(PlacementStampTest, ChainsUpToTheDeepestRememberedMatchAndDeeperOnesNever
         PlacementStamp stamp;
         stamp.Take(chain[0]->transform);
         EXPECT_EQ(stamp.Matches(chain[0]->transform), depth <= deepest);
+        EXPECT_EQ(stamp.SameChain(chain[0]->transform), depth <= deepest);
     }
 }
 
