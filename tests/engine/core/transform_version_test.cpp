@@ -39,32 +39,48 @@ TEST_P(TransformVersionTest, EveryChangeRaisesTheVersion) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, TransformVersionTest,
     ::testing::Values(
-        ChangeCase{"SetLocalPosition", [](Transform& t, Transform&) { t.SetLocalPosition({1, 2, 3}); }},
+        ChangeCase{"SetLocalPosition",
+                   [](Transform& t, Transform&) {
+                       t.SetLocalPosition({1, 2, 3});
+                   }},
         ChangeCase{"SetLocalRotation",
                    [](Transform& t, Transform&) {
                        t.SetLocalRotation(engine::QuaternionFromEuler({10.0f, 0.0f, 0.0f}));
                    }},
-        ChangeCase{"SetLocalScale", [](Transform& t, Transform&) { t.SetLocalScale(Vector3(2.0f)); }},
+        ChangeCase{"SetLocalScale",
+                   [](Transform& t, Transform&) { t.SetLocalScale(Vector3(2.0f)); }},
         ChangeCase{"SetLocalEulerAngles",
-                   [](Transform& t, Transform&) { t.SetLocalEulerAngles({0.0f, 90.0f, 0.0f}); }},
-        ChangeCase{"SetPosition", [](Transform& t, Transform&) { t.SetPosition({4, 5, 6}); }},
+                   [](Transform& t, Transform&) {
+                       t.SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+                   }},
+        ChangeCase{"SetPosition",
+                   [](Transform& t, Transform&) {
+                       t.SetPosition({4, 5, 6});
+                   }},
         ChangeCase{"SetRotation",
                    [](Transform& t, Transform&) {
                        t.SetRotation(engine::QuaternionFromEuler({0.0f, 0.0f, 45.0f}));
                    }},
         ChangeCase{"SetEulerAngles",
-                   [](Transform& t, Transform&) { t.SetEulerAngles({0.0f, 10.0f, 0.0f}); }},
+                   [](Transform& t, Transform&) {
+                       t.SetEulerAngles({0.0f, 10.0f, 0.0f});
+                   }},
         ChangeCase{"SetPositionAndRotation",
                    [](Transform& t, Transform&) {
                        t.SetPositionAndRotation({1, 0, 0}, engine::Quaternion(1, 0, 0, 0));
                    }},
         ChangeCase{"RotateAboutItsOwnAxes",
-                   [](Transform& t, Transform&) { t.Rotate({0.0f, 15.0f, 0.0f}); }},
+                   [](Transform& t, Transform&) {
+                       t.Rotate({0.0f, 15.0f, 0.0f});
+                   }},
         ChangeCase{"RotateAboutTheWorldsAxes",
                    [](Transform& t, Transform&) {
                        t.Rotate({0.0f, 1.0f, 0.0f}, 15.0f, engine::Space::World);
                    }},
-        ChangeCase{"LookAt", [](Transform& t, Transform&) { t.LookAt({0.0f, 0.0f, -5.0f}); }},
+        ChangeCase{"LookAt",
+                   [](Transform& t, Transform&) {
+                       t.LookAt({0.0f, 0.0f, -5.0f});
+                   }},
         // The world placement stays, the local values change with the new parent.
         ChangeCase{"SetParentKeepingThePlacement",
                    [](Transform& t, Transform& other) { t.SetParent(&other, true); }},

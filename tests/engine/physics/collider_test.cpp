@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                 return FollowScene{c, [&car] { car.transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
             }},
         FollowCase{
-            "ChildOfADynamicBodyThatPhysicsMoves", [](PhysicsTest& t) {
+            "ChildOfADynamicBodyThatPhysicsMoves",
+            [](PhysicsTest& t) {
                 SceneObject& car = t.Spawn("Car", {0.0f, 0.0f, 0.0f});
                 t.AddBox(car, Vector3(0.5f));
                 Rigidbody* body = &t.AddBody(car, false, /*gravity=*/false);
@@ -103,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                        SceneObject& stand = t.Spawn("Stand", {0.0f, 0.0f, 0.0f});
                        SceneObject& sign = t.Spawn("Sign", {0.0f, 1.0f, 0.0f}, &stand);
                        Collider* c = &t.AddBox(sign, Vector3(1.0f));
-                       return FollowScene{
-                           c, [&stand] { stand.transform.SetLocalPosition({6.0f, 0.0f, 0.0f}); }};
+                       return FollowScene{c, [&stand] {
+                                              stand.transform.SetLocalPosition({6.0f, 0.0f, 0.0f});
+                                          }};
                    }},
         FollowCase{"ColliderHungUnderAnotherParent",
                    [](PhysicsTest& t) {
@@ -115,39 +117,40 @@ INSTANTIATE_TEST_SUITE_P(
                        return FollowScene{
                            c, [&sign, &hook] { sign.transform.SetParent(&hook.transform, false); }};
                    }},
-        FollowCase{"AtTheEndOfAChainDeeperThanPhysicsRemembers",
-                   [](PhysicsTest& t) {
-                       SceneObject* root = &t.Spawn("Link", {0.0f, 0.0f, 0.0f});
-                       SceneObject* link = root;
-                       for (int i = 0; i < 12; ++i)
-                           link = &t.Spawn("Link", {0.0f, 0.0f, 0.0f}, link);
-                       Collider* c = &t.AddBox(*link, Vector3(1.0f));
-                       return FollowScene{
-                           c, [root] { root->transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
-                   }},
-        FollowCase{"KinematicBodyCarriedByItsParent",
-                   [](PhysicsTest& t) {
-                       SceneObject& lift = t.Spawn("Lift", {0.0f, 0.0f, 0.0f});
-                       SceneObject& cage = t.Spawn("Cage", {0.0f, 1.0f, 0.0f}, &lift);
-                       Collider* c = &t.AddBox(cage, Vector3(1.0f));
-                       t.AddBody(cage, /*kinematic=*/true);
-                       return FollowScene{
-                           c, [&lift] { lift.transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
-                   }},
         FollowCase{
-            "ChildOfAParentThatBecomesADynamicBodyAfterwards", [](PhysicsTest& t) {
-                SceneObject& car = t.Spawn("Car", {0.0f, 0.0f, 0.0f});
-                t.AddBox(car, Vector3(0.5f));
-                SceneObject& roof = t.Spawn("Roof", {0.0f, 2.0f, 0.0f}, &car);
-                Collider* c = &t.AddBox(roof, {1.0f, 0.2f, 1.0f});
-                // Static scenery until then; afterwards it rides on the body that physics moves.
-                return FollowScene{c,
-                                   [&t, &car] {
-                                       Rigidbody& body = t.AddBody(car, false, /*gravity=*/false);
-                                       body.SetVelocity({12.0f, 0.0f, 0.0f});
-                                   },
-                                   25};
-            }}));
+            "AtTheEndOfAChainDeeperThanPhysicsRemembers",
+            [](PhysicsTest& t) {
+                SceneObject* root = &t.Spawn("Link", {0.0f, 0.0f, 0.0f});
+                SceneObject* link = root;
+                for (int i = 0; i < 12; ++i)
+                    link = &t.Spawn("Link", {0.0f, 0.0f, 0.0f}, link);
+                Collider* c = &t.AddBox(*link, Vector3(1.0f));
+                return FollowScene{c, [root] { root->transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
+            }},
+        FollowCase{
+            "KinematicBodyCarriedByItsParent",
+            [](PhysicsTest& t) {
+                SceneObject& lift = t.Spawn("Lift", {0.0f, 0.0f, 0.0f});
+                SceneObject& cage = t.Spawn("Cage", {0.0f, 1.0f, 0.0f}, &lift);
+                Collider* c = &t.AddBox(cage, Vector3(1.0f));
+                t.AddBody(cage, /*kinematic=*/true);
+                return FollowScene{c, [&lift] { lift.transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
+            }},
+        FollowCase{"ChildOfAParentThatBecomesADynamicBodyAfterwards", [](PhysicsTest& t) {
+                       SceneObject& car = t.Spawn("Car", {0.0f, 0.0f, 0.0f});
+                       t.AddBox(car, Vector3(0.5f));
+                       SceneObject& roof = t.Spawn("Roof", {0.0f, 2.0f, 0.0f}, &car);
+                       Collider* c = &t.AddBox(roof, {1.0f, 0.2f, 1.0f});
+                       // Static scenery until then; afterwards it rides on the body that physics
+                       // moves.
+                       return FollowScene{c,
+                                          [&t, &car] {
+                                              Rigidbody& body =
+                                                  t.AddBody(car, false, /*gravity=*/false);
+                                              body.SetVelocity({12.0f, 0.0f, 0.0f});
+                                          },
+                                          25};
+                   }}));
 
 // ----- Changes after the first step --------------------------------------------------------------
 
