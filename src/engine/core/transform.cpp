@@ -20,6 +20,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    ++version_;
 }
 
 Quaternion Transform::Rotation() const {
@@ -29,6 +30,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(const Quaternion& world) {
     const Quaternion w = glm::normalize(world);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * w) : w;
+    ++version_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -40,6 +42,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     const Quaternion turn = QuaternionFromEuler(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * turn);
+        ++version_;
     } else {
         SetRotation(turn * Rotation());
     }
@@ -49,6 +52,7 @@ void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
     const Quaternion turn = AngleAxis(degrees, axis);
     if (relativeTo == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * turn);
+        ++version_;
     } else {
         SetRotation(turn * Rotation());
     }
@@ -85,6 +89,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    ++version_;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(position);

@@ -1,7 +1,12 @@
 #pragma once
 // The placement of a scene object: local position, rotation and scale relative to its parent.
 // World values are derived from the chain of parents each time they are asked for.
+//
+// Version() counts the changes to the local values and the parent, so that a module that keeps
+// something worked out from the world placement (physics' copy of a collider) can tell, from the
+// versions along the chain of parents, that it is still good without working it out again.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,14 +28,24 @@ public:
 
     // Local values, relative to the parent.
     const Vector3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        ++version_;
+    }
     const Quaternion& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = glm::normalize(q);
+        ++version_;
+    }
     const Vector3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        ++version_;
+    }
     Vector3 LocalEulerAngles() const { return EulerFromQuaternion(localRotation_); }
     void SetLocalEulerAngles(const Vector3& degrees) {
         localRotation_ = QuaternionFromEuler(degrees);
+        ++version_;
     }
 
     // World values.
@@ -58,6 +73,10 @@ public:
     Vector3 TransformDirection(const Vector3& local) const { return Rotation() * local; }
     glm::mat4 LocalToWorldMatrix() const;
 
+    // Goes up by at least one with every change of a local value or of the parent (wrapping
+    // round after 2^32 changes).
+    std::uint32_t Version() const { return version_; }
+
     // Hierarchy.
     Transform* Parent() const { return parent_; }
     // Re-parents; with `worldPositionStays` the world placement is kept. Setting a descendant
@@ -82,6 +101,7 @@ private:
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 localScale_{1.0f};
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/placement_stamp.h"
 #include "engine/physics/shape_desc.h"
 
 namespace engine {
@@ -76,6 +77,14 @@ private:
     Rigidbody* compound_ = nullptr;
     detail::ShapeDesc built_;       // the shape that is in the physics world now
     std::uint32_t slot_ = kNoSlot;  // its place in the physics world's list; kNoSlot: not in
+    // What the last refresh worked out from the object's chain of parents, good for as long as
+    // `placed_` matches the chain and no Rigidbody has joined or left the world since
+    // (`bodiesSeen_`): the attached Rigidbody, the world scale and, for a collision object of
+    // its own, the placement that Bullet has.
+    detail::PlacementStamp placed_;
+    std::uint64_t bodiesSeen_ = 0;
+    Rigidbody* attached_ = nullptr;
+    Vector3 worldScale_{1.0f};
 };
 
 }  // namespace engine

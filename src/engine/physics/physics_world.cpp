@@ -109,6 +109,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->body_.reset();
         c->compound_ = nullptr;
         c->slot_ = Collider::kNoSlot;
+        c->placed_.Clear();
     }
     for (Rigidbody* rb : rigidbodies_) {
         RemoveFromBullet(*rb->body_);
@@ -216,6 +217,7 @@ void PhysicsWorld::WriteBack() {
         t.SetPositionAndRotation(position, rotation);
         rb->writtenPosition_ = t.Position();
         rb->writtenRotation_ = t.Rotation();
+        rb->placed_.Take(t);
         bullet_->world.updateSingleAabb(body.body.get());
     }
     // Colliders below a dynamic body (an attack volume on a car) move on with it now, so that
@@ -304,6 +306,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     last->slot_ = collider.slot_;
     colliders_.pop_back();
     collider.slot_ = Collider::kNoSlot;
+    collider.placed_.Clear();
     if (collider.body_) {
         RemoveFromBullet(*collider.body_);
         collider.body_.reset();
@@ -318,9 +321,21 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
     SceneObject& object = c.GetObject();
+    // Most colliders have not moved since the last step (the scenery never does): what comes
+    // from the chain of parents is then still good.
+    const bool placed = c.placed_.Matches(object.transform) && c.bodiesSeen_ == bodiesVersion_;
+    if (!placed) {
+        // A creature walking moves its chain but keeps its hierarchy and its Rigidbody.
+        if (c.bodiesSeen_ != bodiesVersion_ || !c.placed_.SameChain(object.transform)) {
+            c.attached_ = FindAttachedRigidbody(object);
+        }
+        c.worldScale_ = detail::WorldScale(object.transform);
+        c.placed_.Take(object.transform);
+        c.bodiesSeen_ = bodiesVersion_;
+    }
     // A collider in a compound body is on its Rigidbody's object, the nearest one there is.
-    Rigidbody* rb = c.compound_ && !c.isTrigger ? c.compound_ : FindAttachedRigidbody(object);
-    const detail::ShapeDesc shape = c.Describe(detail::WorldScale(object.transform));
+    Rigidbody* rb = c.compound_ && !c.isTrigger ? c.compound_ : c.attached_;
+    const detail::ShapeDesc shape = c.Describe(c.worldScale_);
 
     if (rb && &rb->GetObject() == &object && !c.isTrigger) {
         if (c.body_) {
@@ -347,15 +362,17 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
                                                     : detail::Motion::Dynamic;
     const ObjectId owner = rb ? rb->Id() : ObjectId{};
     const Transform& t = object.transform;
-    const btTransform placement = detail::Placement(t.Position(), t.Rotation(), shape.offset);
 
     if (c.body_ && c.built_ == shape && c.body_->motion == motion && c.body_->owner == owner &&
         c.body_->trigger == c.isTrigger) {
-        // Nothing but (perhaps) the placement changed: the common case, at every step.
-        MoveBody(*c.body_, placement);
+        // Nothing but (perhaps) the placement changed: the common case, at every step. A body
+        // of its own is never moved by Bullet, so an unmoved object's body is where it was put.
+        if (!placed)
+            MoveBody(*c.body_, detail::Placement(t.Position(), t.Rotation(), shape.offset));
         c.body_->body->setFriction(UsableFriction(c.friction));
         return;
     }
+    const btTransform placement = detail::Placement(t.Position(), t.Rotation(), shape.offset);
     if (!c.body_) {
         c.body_ = std::make_unique<detail::PhysicsBody>();
         detail::PhysicsBody& body = *c.body_;
@@ -413,6 +430,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     if (rb.slot_ != Rigidbody::kNoSlot) return;
     rb.slot_ = static_cast<std::uint32_t>(rigidbodies_.size());
     rigidbodies_.push_back(&rb);
+    ++bodiesVersion_;
     if (!rb.body_) {
         rb.body_ = std::make_unique<detail::PhysicsBody>();
         detail::PhysicsBody& body = *rb.body_;
@@ -438,6 +456,8 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     last->slot_ = rb.slot_;
     rigidbodies_.pop_back();
     rb.slot_ = Rigidbody::kNoSlot;
+    rb.placed_.Clear();
+    ++bodiesVersion_;
     RemoveFromBullet(*rb.body_);
     rb.body_->colliders.clear();
     rb.built_ = {};
@@ -466,6 +486,7 @@ void PhysicsWorld::SetDormant(Rigidbody& rb) {
     body.body->setInterpolationWorldTransform(placement);
     rb.writtenPosition_ = t.Position();
     rb.writtenRotation_ = t.Rotation();
+    rb.placed_.Take(t);
     AddToBullet(body);
 }
 
@@ -572,6 +593,7 @@ void PhysicsWorld::ApplySettings(Rigidbody& rb) {
     b.setInterpolationWorldTransform(placement);
     rb.writtenPosition_ = t.Position();
     rb.writtenRotation_ = t.Rotation();
+    rb.placed_.Take(t);
     if (rb.slot_ != Rigidbody::kNoSlot) AddToBullet(body);
     b.setGravity(wanted.useGravity ? bullet_->world.getGravity() : btVector3(0, 0, 0));
     rb.built_ = wanted;
@@ -588,6 +610,8 @@ void PhysicsWorld::TakePlacement(Rigidbody& rb) {
         body.body->setFriction(friction);
     }
     const Transform& t = rb.GetTransform();
+    if (rb.placed_.Matches(t)) return;
+    rb.placed_.Take(t);
     const Vector3 position = t.Position();
     const Quaternion rotation = t.Rotation();
     if (!body.simulated) {

@@ -138,6 +138,9 @@ private:
     std::unique_ptr<detail::TriggerTracker> triggers_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> rigidbodies_;
+    // Goes up whenever a Rigidbody joins or leaves, or changes how it moves: the colliders'
+    // remembered attached bodies are then looked up afresh. Starts above a collider's 0.
+    std::uint64_t bodiesVersion_ = 1;
     bool anyCompoundDirty_ = false;
 };
 

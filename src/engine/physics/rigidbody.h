@@ -27,6 +27,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/placement_stamp.h"
 
 class btRigidBody;
 
@@ -103,6 +104,9 @@ private:
     // The placement the last step wrote to the transform; anything else was set by code.
     Vector3 writtenPosition_{0.0f};
     Quaternion writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // The transform's chain as it was when the Bullet body last took its placement from it or
+    // wrote its placement to it: while it matches, there is nothing to take in.
+    detail::PlacementStamp placed_;
     bool shapeDirty_ = true;
     bool dormant_ = false;
     std::uint32_t slot_ = kNoSlot;

@@ -13,6 +13,7 @@
 #include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/services.h"
+#include "engine/core/view_watchers.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -38,7 +39,10 @@ constexpr double kLongestFrame = 0.1;
 WindowedRunner::WindowedRunner(Engine& engine) : engine_(engine) {}
 
 WindowedRunner::~WindowedRunner() {
-    if (watchingPoses_) PoseWatchers::Of(engine_.GetWorld()).Remove();
+    if (watching_) {
+        PoseWatchers::Of(engine_.GetWorld()).Remove();
+        ViewWatchers::Of(engine_.GetWorld()).Remove();
+    }
     engine_.GetWorld().GetServices().Provide<ScreenshotSource>(nullptr);
     if (drawSystem_) engine_.Loop().Remove(drawSystem_);
     if (eventsSystem_) engine_.Loop().Remove(eventsSystem_);
@@ -93,9 +97,12 @@ bool WindowedRunner::Open(const WindowSettings& settings, bool interactive, std:
                                             [this](float) { PollEvents(); });
     drawSystem_ = engine_.Loop().Add(FramePhase::Draw, "window: draw", [this](float) { Draw(); });
     engine_.GetWorld().GetServices().Provide<ScreenshotSource>(this);
-    // What the window draws: the figures pose every frame.
-    if (!watchingPoses_) PoseWatchers::Of(engine_.GetWorld()).Add();
-    watchingPoses_ = true;
+    // What the window draws: the figures pose every frame, the picture's own touches are kept up.
+    if (!watching_) {
+        PoseWatchers::Of(engine_.GetWorld()).Add();
+        ViewWatchers::Of(engine_.GetWorld()).Add();
+    }
+    watching_ = true;
     Log::Info(fmt::format("window open: {}×{}{}", window_.Size().x, window_.Size().y,
                           settings.offscreen ? " (hidden)" : ""));
     return true;

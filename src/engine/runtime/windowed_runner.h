@@ -66,8 +66,8 @@ private:
     FrameLoop::SystemId drawSystem_ = 0;
     bool debug_ = false;  // the F3 frame-time box
     bool screenshotRequested_ = false;
-    bool focused_ = true;         // the window has the input focus
-    bool watchingPoses_ = false;  // counted among the world's PoseWatchers
+    bool focused_ = true;    // the window has the input focus
+    bool watching_ = false;  // counted among the world's PoseWatchers and ViewWatchers
     double frameSeconds_ = 0.0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/services.h"
+#include "engine/core/view_watchers.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
@@ -40,7 +41,9 @@ void ARPGFollowCameraController::LateUpdate() {
     myTransform->SetPosition(focus - rotation * engine::kForward * startingDistance + lift);
     myTransform->LookAt(focus + lift, engine::kUp);
 
-    if (fadeObjects) FadeObstacle();
+    // The fading shows only in the picture: with nobody watching (a headless run) the ray, a
+    // good part of a small horde's frame, is not cast at all.
+    if (fadeObjects && engine::ViewWatchers::AnyIn(GetWorld())) FadeObstacle();
 }
 
 void ARPGFollowCameraController::Zoom(float dt) {

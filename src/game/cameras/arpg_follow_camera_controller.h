@@ -16,13 +16,14 @@
 //      rotationDamping × frame time, the shorter way round (at 1 or more, at once);
 //   4. the camera goes to target - Euler(camXAngle, heading, 0)·forward·startingDistance
 //      + (0, targetHeight, 0) and faces the point targetHeight above the target;
-//   5. see-through: a ray from the camera towards the target's position, maxDistance long,
-//      finds the first collider. On a layer listed in layersToTransparent, the object faded
-//      so far gets its own colour back and the object met, if it has a MeshRenderer, is faded
-//      to white at opacity `alpha`. On a layer not listed (the target itself, say), the faded
-//      object gets its own colour back and nothing is faded. A ray that meets nothing changes
-//      nothing. One object is faded at a time; a colour set on the faded object while it is
-//      faded is replaced in the next frame that meets it.
+//   5. see-through, while anything watches the picture (engine::ViewWatchers: a window, or a
+//      test that reads the colours): a ray from the camera towards the target's position,
+//      maxDistance long, finds the first collider. On a layer listed in layersToTransparent,
+//      the object faded so far gets its own colour back and the object met, if it has a
+//      MeshRenderer, is faded to white at opacity `alpha`. On a layer not listed (the target
+//      itself, say), the faded object gets its own colour back and nothing is faded. A ray that
+//      meets nothing changes nothing. One object is faded at a time; a colour set on the faded
+//      object while it is faded is replaced in the next frame that meets it.
 //
 // Without a target the camera warns once, "No taget added, please add target Game object ",
 // before its first frame and then stays idle until it has one.

@@ -9,6 +9,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/core/view_watchers.h"
 #include "engine/core/world.h"
 #include "engine/render/model_renderer.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -51,6 +52,8 @@ bool CarWheels::Find() {
 
 void CarWheels::LateUpdate() {
     if (!Find()) return;
+    // The wheels turn for the eye alone: with nobody watching (a headless run) they hold still.
+    if (!engine::ViewWatchers::AnyIn(GetWorld())) return;
     const VehicleController* controller = controller_.Get();
     if (!controller) return;
     const float dt = GetObject().GetWorld().GetTime().DeltaTime();

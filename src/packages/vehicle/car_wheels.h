@@ -2,6 +2,8 @@
 // Turns a car model's wheels as the ray-cast wheels of the VehicleController on the same object
 // go: each frame every wheel node spins by the distance the car rolled over the wheel's radius,
 // the front pair turns by the steering angle, and each rides up and down with its suspension.
+// Only while something watches the picture (engine::ViewWatchers: a window, a test that reads
+// the wheels): headless, nothing reads them, and they hold their pose.
 // The model (a ModelRenderer among the car's children) names its wheels WheelFL, WheelFR,
 // WheelRL and WheelRR, in the controller's order; a model without them is left alone (logged).
 //

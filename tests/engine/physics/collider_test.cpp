@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                 return FollowScene{c, [&car] { car.transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
             }},
         FollowCase{
-            "ChildOfADynamicBodyThatPhysicsMoves", [](PhysicsTest& t) {
+            "ChildOfADynamicBodyThatPhysicsMoves",
+            [](PhysicsTest& t) {
                 SceneObject& car = t.Spawn("Car", {0.0f, 0.0f, 0.0f});
                 t.AddBox(car, Vector3(0.5f));
                 Rigidbody* body = &t.AddBody(car, false, /*gravity=*/false);
@@ -97,7 +98,126 @@ INSTANTIATE_TEST_SUITE_P(
                 Collider* c = &t.AddBox(roof, {1.0f, 0.2f, 1.0f});
                 // 12 m/s for 25 steps of 0.02 s.
                 return FollowScene{c, [body] { body->SetVelocity({12.0f, 0.0f, 0.0f}); }, 25};
-            }}));
+            }},
+        FollowCase{"ChildOfAPlainParentMovedByCode",
+                   [](PhysicsTest& t) {
+                       SceneObject& stand = t.Spawn("Stand", {0.0f, 0.0f, 0.0f});
+                       SceneObject& sign = t.Spawn("Sign", {0.0f, 1.0f, 0.0f}, &stand);
+                       Collider* c = &t.AddBox(sign, Vector3(1.0f));
+                       return FollowScene{c, [&stand] {
+                                              stand.transform.SetLocalPosition({6.0f, 0.0f, 0.0f});
+                                          }};
+                   }},
+        FollowCase{"ColliderHungUnderAnotherParent",
+                   [](PhysicsTest& t) {
+                       SceneObject& hook = t.Spawn("Hook", {6.0f, 0.0f, 0.0f});
+                       SceneObject& sign = t.Spawn("Sign", {0.0f, 1.0f, 0.0f});
+                       Collider* c = &t.AddBox(sign, Vector3(1.0f));
+                       // Its local place stays, so it goes to the hook's.
+                       return FollowScene{
+                           c, [&sign, &hook] { sign.transform.SetParent(&hook.transform, false); }};
+                   }},
+        FollowCase{
+            "AtTheEndOfAChainDeeperThanPhysicsRemembers",
+            [](PhysicsTest& t) {
+                SceneObject* root = &t.Spawn("Link", {0.0f, 0.0f, 0.0f});
+                SceneObject* link = root;
+                for (int i = 0; i < 12; ++i)
+                    link = &t.Spawn("Link", {0.0f, 0.0f, 0.0f}, link);
+                Collider* c = &t.AddBox(*link, Vector3(1.0f));
+                return FollowScene{c, [root] { root->transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
+            }},
+        FollowCase{
+            "KinematicBodyCarriedByItsParent",
+            [](PhysicsTest& t) {
+                SceneObject& lift = t.Spawn("Lift", {0.0f, 0.0f, 0.0f});
+                SceneObject& cage = t.Spawn("Cage", {0.0f, 1.0f, 0.0f}, &lift);
+                Collider* c = &t.AddBox(cage, Vector3(1.0f));
+                t.AddBody(cage, /*kinematic=*/true);
+                return FollowScene{c, [&lift] { lift.transform.SetPosition({6.0f, 0.0f, 0.0f}); }};
+            }},
+        FollowCase{"ChildOfAParentThatBecomesADynamicBodyAfterwards", [](PhysicsTest& t) {
+                       SceneObject& car = t.Spawn("Car", {0.0f, 0.0f, 0.0f});
+                       t.AddBox(car, Vector3(0.5f));
+                       SceneObject& roof = t.Spawn("Roof", {0.0f, 2.0f, 0.0f}, &car);
+                       Collider* c = &t.AddBox(roof, {1.0f, 0.2f, 1.0f});
+                       // Static scenery until then; afterwards it rides on the body that physics
+                       // moves.
+                       return FollowScene{c,
+                                          [&t, &car] {
+                                              Rigidbody& body =
+                                                  t.AddBody(car, false, /*gravity=*/false);
+                                              body.SetVelocity({12.0f, 0.0f, 0.0f});
+                                          },
+                                          25};
+                   }}));
+
+// ----- Changes after the first step --------------------------------------------------------------
+
+struct LaterChangeCase {
+    const char* name;
+    // A block of 1 × 1 × 1 on a stand, both at the origin, already in the world.
+    std::function<void(SceneObject& stand, SceneObject& block, engine::BoxCollider& box)> change;
+    float top;  // where a ray straight down onto the origin then meets the block
+};
+
+void PrintTo(const LaterChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ColliderLaterChangeTest : public PhysicsTest,
+                                public ::testing::WithParamInterface<LaterChangeCase> {};
+
+TEST_P(ColliderLaterChangeTest, ShapeTakesInWhatChangedSinceItsLastStep) {
+    SceneObject& stand = Spawn("Stand", Vector3(0.0f));
+    SceneObject& block = Spawn("Block", Vector3(0.0f), &stand);
+    engine::BoxCollider& box = AddBox(block, Vector3(1.0f));
+    OneFixedStep();
+    OneFixedStep();
+    GetParam().change(stand, block, box);
+    OneFixedStep();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast({0.0f, 50.0f, 0.0f}, -engine::kUp, 100.0f, hit));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_NEAR(hit.point.y, GetParam().top, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ColliderLaterChangeTest,
+    ::testing::Values(
+        LaterChangeCase{"NothingChanges", [](SceneObject&, SceneObject&, engine::BoxCollider&) {},
+                        0.5f},
+        LaterChangeCase{"StandScaledUp",
+                        [](SceneObject& stand, SceneObject&, engine::BoxCollider&) {
+                            stand.transform.SetLocalScale(Vector3(2.0f));
+                        },
+                        1.0f},
+        LaterChangeCase{"BlockStretched",
+                        [](SceneObject&, SceneObject& block, engine::BoxCollider&) {
+                            block.transform.SetLocalScale({1.0f, 3.0f, 1.0f});
+                        },
+                        1.5f},
+        LaterChangeCase{"StandRaised",
+                        [](SceneObject& stand, SceneObject&, engine::BoxCollider&) {
+                            stand.transform.SetLocalPosition({0.0f, 2.0f, 0.0f});
+                        },
+                        2.5f},
+        LaterChangeCase{"StandTippedOverOntoItsSide",
+                        [](SceneObject& stand, SceneObject& block, engine::BoxCollider&) {
+                            block.transform.SetLocalScale({1.0f, 1.0f, 4.0f});
+                            stand.transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+                        },
+                        2.0f},
+        LaterChangeCase{"SizeFieldSetFromCode",
+                        [](SceneObject&, SceneObject&, engine::BoxCollider& box) {
+                            box.size = {1.0f, 4.0f, 1.0f};
+                        },
+                        2.0f},
+        LaterChangeCase{"CentreFieldSetFromCode",
+                        [](SceneObject&, SceneObject&, engine::BoxCollider& box) {
+                            box.center = {0.0f, 1.0f, 0.0f};
+                        },
+                        1.5f}));
 
 class ColliderTest : public PhysicsTest {};
 

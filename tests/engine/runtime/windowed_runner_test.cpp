@@ -15,6 +15,7 @@
 
 #include "common/windowed_game.h"
 #include "engine/animation/pose_watchers.h"
+#include "engine/core/view_watchers.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/scene_file.h"
 
@@ -58,10 +59,12 @@ TEST_F(WindowedSpritesTest, SpritesComeFromTheAssetsSpritesFolder) {
     EXPECT_EQ(at(34, 86), glm::ivec3(255, 255, 255));
 }
 
-TEST_F(WindowedSpritesTest, AnOpenWindowWatchesTheFiguresPosesUntilItCloses) {
+TEST_F(WindowedSpritesTest, AnOpenWindowWatchesTheFiguresPosesAndThePictureUntilItCloses) {
     EXPECT_TRUE(engine::PoseWatchers::AnyIn(World()));
+    EXPECT_TRUE(engine::ViewWatchers::AnyIn(World()));
     window.reset();
     EXPECT_FALSE(engine::PoseWatchers::AnyIn(World()));
+    EXPECT_FALSE(engine::ViewWatchers::AnyIn(World()));
 }
 
 }  // namespace

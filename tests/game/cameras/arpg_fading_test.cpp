@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/view_watchers.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/services_all.h"
@@ -53,6 +54,8 @@ protected:
         orbit->target = target;
         orbit->fadeObjects = true;
         orbit->layersToTransparent = {kListedLayer, kOtherListedLayer};
+        // The colours are read here as a window would draw them.
+        engine::ViewWatchers::Of(World()).Add();
     }
 
     // Where the camera stands from its first frame on, with the defaults and the target at rest
@@ -97,6 +100,17 @@ TEST_F(OrbitCameraFadingTest, FadesOnlyTheFirstListedObjectFromTheCamerasNewPlac
     EXPECT_VEC3_NEAR(camera->transform.Position(), CameraPlace());
     EXPECT_COLOUR(RendererOf(near), Faded(0.3f));
     EXPECT_COLOUR(RendererOf(far), kBlue);
+}
+
+TEST_F(OrbitCameraFadingTest, FadesOnlyWhileSomethingWatchesThePicture) {
+    engine::SceneObject& wall = Box("Wall", kListedLayer, OnTheWay(0.5f), true, kBlue);
+    engine::ViewWatchers::Of(World()).Remove();
+    Frames(3);
+    EXPECT_COLOUR(RendererOf(wall), kBlue);
+    // A window opens: the next frame fades the wall in the way.
+    engine::ViewWatchers::Of(World()).Add();
+    engine->Step();
+    EXPECT_COLOUR(RendererOf(wall), Faded(0.3f));
 }
 
 struct SceneryCase {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/engine_fixture.h"
+#include "engine/core/view_watchers.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -21,6 +22,8 @@ protected:
 };
 
 TEST_F(OrbitCameraOnTheMapsTest, AnObstacleSeenThroughAndThenPassedGetsItsOwnColourBack) {
+    // The colours are read here as a window would draw them.
+    engine::ViewWatchers::Of(World()).Add();
     for (const char* map : {"Level Dry", "Level Snow"}) {
         SCOPED_TRACE(map);
         ASSERT_TRUE(engine->Scenes().LoadNow(map));

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/services.h"
+#include "engine/core/view_watchers.h"
 #include "engine/render/model_library.h"
 #include "engine/render/model_renderer.h"
 #include "packages/vehicle/car_wheels.h"
@@ -33,6 +34,8 @@ protected:
         body.AddComponent<engine::ModelRenderer>().model = "cars/bull";
         body.SetActive(true);
         model = body.GetComponent<engine::ModelRenderer>();
+        // The wheels are read here as a window would draw them.
+        engine::ViewWatchers::Of(World()).Add();
         return car.GetObject().AddComponent<vehicle::CarWheels>();
     }
     engine::ModelRenderer* model = nullptr;
@@ -98,6 +101,27 @@ TEST_F(CarWheelsTest, WheelsSpinAsFarAsTheCarRollsAndTheFrontPairSteers) {
         const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
         EXPECT_NEAR(model->Node(names[i])->Position().y, car.WheelPosition(i).y, 0.02f) << names[i];
     }
+}
+
+TEST_F(CarWheelsTest, WheelsHoldStillWhileNobodyWatchesAndTurnOnceSomethingDoes) {
+    vehicle::VehicleController& car = BuildCar();
+    vehicle::CarWheels& wheels = DressedCar(car);
+    Settle();
+    ASSERT_TRUE(wheels.HasWheels());
+    engine::ViewWatchers::Of(World()).Remove();
+    const float spun = wheels.Spin(0);
+    const engine::Quaternion before = model->Node("WheelFL")->LocalRotation();
+    HoldAxes(1.0f, 1.0f);
+    Run(1.0);
+    ASSERT_GT(car.SteerAngle(), 20.0f) << "the car drove and steered";
+    EXPECT_EQ(wheels.Spin(0), spun);
+    EXPECT_EQ(model->Node("WheelFL")->LocalRotation(), before);
+    // A window opens: the front wheel shows the steering at once.
+    engine::ViewWatchers::Of(World()).Add();
+    Run(1.0 / 60.0);
+    EXPECT_GT(wheels.Spin(0), spun + 1.0f) << "a rolling car's wheel turns by degrees a frame";
+    const Vector3 axle = model->Node("WheelFL")->LocalRotation() * engine::kRight;
+    EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), car.SteerAngle(), 0.5f);
 }
 
 TEST_F(CarWheelsTest, ACarWithoutAWheeledModelIsLoggedAndLeftAlone) {
