@@ -69,9 +69,17 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 Vector3 Camera::WorldToPixel(const Vector3& world, const glm::ivec2& size) const {
+    return ProjectionFor(size).ToPixel(world);
+}
+
+PixelProjection Camera::ProjectionFor(const glm::ivec2& size) const {
     const float aspect = size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1;
-    const glm::vec4 eye = ViewMatrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = ProjectionMatrix(aspect) * eye;
+    return PixelProjection{ViewMatrix(), ProjectionMatrix(aspect), size};
+}
+
+Vector3 PixelProjection::ToPixel(const Vector3& world) const {
+    const glm::vec4 eye = view * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = projection * eye;
     const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
     const float x = (clip.x / w * 0.5f + 0.5f) * static_cast<float>(size.x);
     const float y = (0.5f - clip.y / w * 0.5f) * static_cast<float>(size.y);

@@ -11,6 +11,19 @@ namespace engine {
 
 class World;
 
+// A camera's view and projection for one image size, worked out once for the many points a
+// caller places in a frame (markers at the screen's edge for every creature). ToPixel gives
+// what Camera::WorldToPixel gives, to the bit.
+struct PixelProjection {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::ivec2 size{0};
+
+    // Where a world point lands in the image (x right, y down from the top-left corner), with
+    // its distance along the camera's forward axis in z (negative behind it).
+    Vector3 ToPixel(const Vector3& world) const;
+};
+
 class Camera : public Component {
 public:
     // Vertical, degrees, on a screen at least as wide as it is high. On a taller one (a portrait
@@ -34,6 +47,8 @@ public:
     // Where a world point lands in a `size` pixel image (x right, y down from the top-left
     // corner), with its distance along the camera's forward axis in z (negative behind it).
     Vector3 WorldToPixel(const Vector3& world, const glm::ivec2& size) const;
+    // The same for many points: the matrices as the camera stands now.
+    PixelProjection ProjectionFor(const glm::ivec2& size) const;
 
     void OnEnable() override;
     void OnDisable() override;

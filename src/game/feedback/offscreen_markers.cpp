@@ -118,7 +118,7 @@ void OffscreenMarkers::FindKeptOut() {
 void OffscreenMarkers::LateUpdate() {
     if (!canvas_ || markers.empty()) return;
     engine::World& world = GetWorld();
-    const engine::Camera* camera = engine::Camera::Main(world);
+    const CanvasProjection projection(world, *canvas_, engine::Camera::Main(world));
     FindKeptOut();
     std::size_t used = 0;
     for (const creature_ai::CreatureAI* creature : creature_ai::CreatureRoster::Of(world).All()) {
@@ -126,8 +126,7 @@ void OffscreenMarkers::LateUpdate() {
         if (creature->IsDead()) continue;
         // Its head, not its feet: a creature close to the camera has its feet below the
         // picture while the player sees it plainly.
-        const ScreenPoint seen =
-            CanvasPointOf(world, *canvas_, camera, creature->GetTransform().Position() + kHead);
+        const ScreenPoint seen = projection.Of(creature->GetTransform().Position() + kHead);
         if (!seen.valid) break;  // no camera: nothing is in view or out of it
         const engine::Vector2 p = seen.position;
         const bool inView = seen.inFront && p.x >= 0.0f && p.y >= 0.0f &&

@@ -24,15 +24,27 @@ ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
 
 ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
                           const engine::Camera* camera, const engine::Vector3& point) {
-    ScreenPoint out;
+    return CanvasProjection(world, canvas, camera).Of(point);
+}
+
+CanvasProjection::CanvasProjection(engine::World& world, const engine::Canvas& canvas,
+                                   const engine::Camera* camera) {
     const engine::Screen* screen = world.GetServices().Find<engine::Screen>();
-    if (!camera || !screen) return out;
+    if (!camera || !screen) return;
     const glm::ivec2 size = screen->Size();
     const float scale = engine::UiLayout::CanvasScale(canvas.referenceResolution, size.x, size.y);
-    if (!(scale > 0.0f)) return out;
-    const engine::Vector3 pixel = camera->WorldToPixel(point, size);
-    out.canvasSize = engine::Vector2(size) / scale;
-    out.position = engine::Vector2(pixel.x, static_cast<float>(size.y) - pixel.y) / scale;
+    if (!(scale > 0.0f)) return;
+    pixels_ = camera->ProjectionFor(size);
+    scale_ = scale;
+}
+
+ScreenPoint CanvasProjection::Of(const engine::Vector3& point) const {
+    ScreenPoint out;
+    if (!(scale_ > 0.0f)) return out;
+    const glm::ivec2 size = pixels_.size;
+    const engine::Vector3 pixel = pixels_.ToPixel(point);
+    out.canvasSize = engine::Vector2(size) / scale_;
+    out.position = engine::Vector2(pixel.x, static_cast<float>(size.y) - pixel.y) / scale_;
     out.inFront = pixel.z > 0.0f;
     out.valid = true;
     return out;

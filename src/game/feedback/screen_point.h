@@ -5,9 +5,9 @@
 // marker at the screen's edge pointing at one out of view.
 
 #include "engine/core/math.h"
+#include "engine/render/camera.h"
 
 namespace engine {
-class Camera;
 class Canvas;
 class SceneObject;
 class World;
@@ -28,6 +28,20 @@ ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
 // looks the main camera up once (finding it walks the world's objects).
 ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
                           const engine::Camera* camera, const engine::Vector3& point);
+
+// The same for many points of one frame: the camera's matrices and the canvas's scale are worked
+// out once, when it is made, and every point then costs two matrix products. Not valid without a
+// camera or a screen, as CanvasPointOf.
+class CanvasProjection {
+public:
+    CanvasProjection(engine::World& world, const engine::Canvas& canvas,
+                     const engine::Camera* camera);
+    ScreenPoint Of(const engine::Vector3& point) const;
+
+private:
+    engine::PixelProjection pixels_;
+    float scale_ = 0.0f;  // pixels per canvas unit; 0: not valid
+};
 
 // The canvas an element is drawn on: the nearest Canvas on the object or above it; null when
 // none is.
