@@ -24,14 +24,13 @@ struct ScreenPoint {
 
 ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
                           const engine::Vector3& point);
-// The same seen by `camera` (null: not valid), for a caller that places many points a frame and
-// looks the main camera up once (finding it walks the world's objects).
+// The same seen by `camera` (null: not valid), for a caller that has the camera at hand.
 ScreenPoint CanvasPointOf(engine::World& world, const engine::Canvas& canvas,
                           const engine::Camera* camera, const engine::Vector3& point);
 
-// The same for many points of one frame: the camera's matrices and the canvas's scale are worked
-// out once, when it is made, and every point then costs two matrix products. Not valid without a
-// camera or a screen, as CanvasPointOf.
+// The same for many points of one frame (a marker for every creature): the camera's matrices and
+// the canvas's scale are worked out once, when it is made, and every point then costs two matrix
+// products. Not valid without a camera or a screen, as CanvasPointOf.
 class CanvasProjection {
 public:
     CanvasProjection(engine::World& world, const engine::Canvas& canvas,
