@@ -3,8 +3,10 @@
 // restarted, the other map loaded), as fast as the machine runs it. It prints a census of the
 // engine (resident memory, the heap, objects, components, routines, delayed calls, the frame
 // loop's systems, the services' listeners and holds) when play starts, at each map's first fresh
-// load after the warm-up and at its last, and at the end; it fails when a map's last census grew
-// beyond a small bound over its first, or when the player could not do what a player does.
+// load after the warm-up and at its last, and at the end; it fails when a map's latest censuses
+// all grew beyond a small bound over its first (each field is compared at its lowest over the
+// last three, so that what was only under way at one moment is not taken for a leak), or when the
+// player could not do what a player does.
 //
 //   hs_soak [--minutes GAME_MINUTES] [--wall-seconds S] [--warm-up-minutes M]
 //           [--data-dir DIR] [--assets DIR] [--verbose]
@@ -19,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -37,6 +40,8 @@ namespace {
 
 constexpr int kExitSteady = 0;
 constexpr int kExitGrew = 1;
+// How many of a map and round's latest censuses are compared with its first.
+constexpr std::size_t kComparedLatest = 3;
 constexpr int kExitBadStart = 2;
 constexpr double kReportEveryMinutes = 10.0;
 
@@ -181,7 +186,10 @@ int main(int argc, char** argv) {
     };
 
     std::optional<Sample> start;
-    std::map<std::string, Sample> first, last;
+    std::map<std::string, Sample> first;
+    // The latest few after the first, so that a moment's business (an ad's load retried in two
+    // seconds) is not read as growth: what leaks is up in every one of them.
+    std::map<std::string, std::deque<Sample>> latest;
     double nextReport = kReportEveryMinutes;
     while (minute() < options.minutes &&
            (!options.wallSeconds || wallElapsed() < *options.wallSeconds)) {
@@ -200,8 +208,11 @@ int main(int argc, char** argv) {
                 if (!first.count(key)) {
                     first[key] = s;
                     Print("first after the warm-up", key, s);
+                } else {
+                    std::deque<Sample>& kept = latest[key];
+                    kept.push_back(s);
+                    if (kept.size() > kComparedLatest) kept.pop_front();
                 }
-                last[key] = s;
             }
         }
         if (minute() >= nextReport) {
@@ -235,16 +246,21 @@ int main(int argc, char** argv) {
     std::vector<std::string> problems = t.problems;
     int compared = 0;
     for (const auto& [where, before] : first) {
-        const Sample& after = last[where];
-        if (after.level == before.level) {
+        const std::deque<Sample>& kept = latest[where];
+        if (kept.empty()) {
             std::printf("soak: \"%s was played only once after the warm-up: not compared\n",
                         where.c_str());
             continue;
         }
         ++compared;
+        const Sample& after = kept.back();
         Print("last", where, after);
-        for (const std::string& grew : engine::CensusGrowth(before.census, after.census, {}))
-            problems.push_back(fmt::format("on \"{} from level {} to {}: {}", where, before.level,
+        engine::Census lowest = after.census;
+        for (const Sample& s : kept)
+            lowest = engine::LowestOf(lowest, s.census);
+        for (const std::string& grew : engine::CensusGrowth(before.census, lowest, {}))
+            problems.push_back(fmt::format("on \"{} from level {} to the last {} of {} to {}: {}",
+                                           where, before.level, kept.size(), kept.front().level,
                                            after.level, grew));
     }
     if (compared == 0) {

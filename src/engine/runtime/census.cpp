@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
@@ -101,6 +102,37 @@ std::string FormatCensus(const Census& c) {
         c.tweens, c.pendingLoads, c.physicsObjects);
 }
 
+namespace {
+
+// The counts of a census, by name, for what compares them field by field.
+constexpr struct {
+    const char* what;
+    std::size_t Census::*count;
+} kCounts[] = {
+    {"objects", &Census::objects},
+    {"components", &Census::components},
+    {"routines", &Census::routines},
+    {"delayed calls", &Census::delayedCalls},
+    {"frame systems", &Census::frameSystems},
+    {"focus listeners", &Census::focusListeners},
+    {"screen controls", &Census::screenControls},
+    {"audio pause holds", &Census::audioPauseHolds},
+    {"tweens", &Census::tweens},
+    {"pending loads", &Census::pendingLoads},
+    {"physics objects", &Census::physicsObjects},
+};
+
+}  // namespace
+
+Census LowestOf(const Census& a, const Census& b) {
+    Census low;
+    low.residentBytes = std::min(a.residentBytes, b.residentBytes);
+    low.heapBytes = std::min(a.heapBytes, b.heapBytes);
+    for (const auto& k : kCounts)
+        low.*k.count = std::min(a.*k.count, b.*k.count);
+    return low;
+}
+
 std::vector<std::string> CensusGrowth(const Census& before, const Census& after,
                                       const CensusBounds& bounds) {
     std::vector<std::string> grew;
@@ -114,22 +146,6 @@ std::vector<std::string> CensusGrowth(const Census& before, const Census& after,
     if (!UnderAddressSanitizer()) {
         memory("resident memory", before.residentBytes, after.residentBytes, bounds.residentBytes);
     }
-    const struct {
-        const char* what;
-        std::size_t Census::*count;
-    } kCounts[] = {
-        {"objects", &Census::objects},
-        {"components", &Census::components},
-        {"routines", &Census::routines},
-        {"delayed calls", &Census::delayedCalls},
-        {"frame systems", &Census::frameSystems},
-        {"focus listeners", &Census::focusListeners},
-        {"screen controls", &Census::screenControls},
-        {"audio pause holds", &Census::audioPauseHolds},
-        {"tweens", &Census::tweens},
-        {"pending loads", &Census::pendingLoads},
-        {"physics objects", &Census::physicsObjects},
-    };
     for (const auto& k : kCounts) {
         const std::size_t from = before.*k.count;
         const std::size_t to = after.*k.count;

@@ -59,6 +59,12 @@ Census TakeCensus(Engine& game);
 // One line: "rss 41.2 MB, heap 12.0 MB, objects 212, components 640, ...".
 std::string FormatCensus(const Census& census);
 
+// Field by field, the lower of two censuses. A soak compares its first census with the lowest of
+// the last few taken at the same kind of moment: what leaks stays up in every one of them, while
+// what only happened to be under way at one of them (an ad's load retried in two seconds) does
+// not.
+Census LowestOf(const Census& a, const Census& b);
+
 // What grew from `before` to `after` beyond `bounds`, one line each ("routines grew from 12 to
 // 40"); empty when nothing did.
 std::vector<std::string> CensusGrowth(const Census& before, const Census& after,

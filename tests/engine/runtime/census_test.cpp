@@ -132,4 +132,40 @@ TEST(CensusGrowthTest, EveryGrowthIsNamedOnce) {
     EXPECT_TRUE(engine::CensusGrowth(before, after, loose).empty());
 }
 
+TEST(CensusGrowthTest, TheLowestOfTheLatestShowsWhatStaysUpAndNotWhatCameAndWent) {
+    engine::Census first;
+    first.heapBytes = 10u << 20;
+    first.objects = 50;
+    // A leak: one more object at every later census. A moment's business: an ad's retry timer
+    // pending at one census only.
+    engine::Census latest[3] = {first, first, first};
+    for (std::size_t i = 0; i < 3; ++i)
+        latest[i].objects = 51 + i;
+    latest[2].delayedCalls = 1;
+    latest[1].heapBytes += 8u << 20;
+
+    engine::Census lowest = latest[0];
+    for (const engine::Census& c : latest)
+        lowest = engine::LowestOf(lowest, c);
+    EXPECT_EQ(lowest.objects, 51u);
+    EXPECT_EQ(lowest.delayedCalls, 0u);
+    EXPECT_EQ(lowest.heapBytes, first.heapBytes);
+    const std::vector<std::string> grew = engine::CensusGrowth(first, lowest, {});
+    ASSERT_EQ(grew.size(), 1u);
+    EXPECT_EQ(grew[0], "objects grew from 50 to 51");
+
+    // Every field takes the lower value, whichever census holds it.
+    engine::Census a, b;
+    a.components = a.routines = a.frameSystems = a.focusListeners = a.screenControls = 2;
+    b.audioPauseHolds = b.tweens = b.pendingLoads = b.physicsObjects = b.residentBytes = 2;
+    a.audioPauseHolds = a.tweens = a.pendingLoads = a.physicsObjects = a.residentBytes = 5;
+    b.components = b.routines = b.frameSystems = b.focusListeners = b.screenControls = 5;
+    a.delayedCalls = 1;
+    b.delayedCalls = 4;
+    EXPECT_TRUE(engine::CensusGrowth(engine::Census{} /* all 0 */, engine::LowestOf(a, b),
+                                     engine::CensusBounds{1u << 20, 32u << 20, 2})
+                    .empty());
+    EXPECT_EQ(engine::CensusGrowth(engine::Census{}, engine::LowestOf(a, b), {}).size(), 10u);
+}
+
 }  // namespace
