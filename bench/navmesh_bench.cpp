@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <vector>
 
 #include "engine/core/log.h"
 #include "packages/creature_ai/horde.h"
@@ -48,29 +47,45 @@ void BM_NavMeshBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
 
+// The level's navmesh and grid with a horde on them, for the horde's benchmarks.
+struct LevelHorde {
+    creature_ai::NavMesh mesh;
+    creature_ai::WalkableGrid grid;
+    creature_ai::Horde horde;
+
+    bool Build() {
+        const creature_ai::NavGeometry geometry = LevelGeometry();
+        Vector3 low, high;
+        geometry.Bounds(low, high);
+        if (!mesh.Build(geometry, {}) || !grid.Build(mesh, low, high)) return false;
+        horde.Init(mesh, grid, 0.4f);
+        return true;
+    }
+
+    // `count` chasing creatures on a spiral of rings round `centre`, the first `inner` metres
+    // out, the i-th `spacing` * sqrt(i) further.
+    void AddOnRings(int count, const Vector3& centre, float inner, float spacing,
+                    const creature_ai::HordeAgentDef& def) {
+        for (int i = 0; i < count; ++i) {
+            const float angle = static_cast<float>(i) * 2.39996f;
+            const float radius = inner + spacing * std::sqrt(static_cast<float>(i));
+            horde.Chase(horde.Add(
+                centre + Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)), def));
+        }
+    }
+};
+
 void BM_HordeUpdate(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     const int agents = static_cast<int>(state.range(0));
-    const creature_ai::NavGeometry geometry = LevelGeometry();
-    creature_ai::NavMesh mesh;
-    creature_ai::WalkableGrid grid;
-    Vector3 low, high;
-    geometry.Bounds(low, high);
-    if (!mesh.Build(geometry, {}) || !grid.Build(mesh, low, high)) {
+    LevelHorde level;
+    if (!level.Build()) {
         state.SkipWithError("the navmesh did not build");
         return;
     }
-    creature_ai::Horde horde;
-    horde.Init(mesh, grid, 0.4f);
+    creature_ai::Horde& horde = level.horde;
     // The creatures start on rings 30 m out and more, and chase as CreatureAI does.
-    std::vector<int> ids;
-    for (int i = 0; i < agents; ++i) {
-        const float angle = static_cast<float>(i) * 2.39996f;
-        const float radius = 30.0f + 0.5f * std::sqrt(static_cast<float>(i));
-        ids.push_back(horde.Add(Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)),
-                                {.maxSpeed = 3.5f}));
-        horde.Chase(ids.back());
-    }
+    level.AddOnRings(agents, Vector3(0.0f), 30.0f, 0.5f, {.maxSpeed = 3.5f});
     constexpr float kDt = 1.0f / 60.0f;
     float time = 0.0f;
     auto frame = [&] {
@@ -89,29 +104,17 @@ BENCHMARK(BM_HordeUpdate)->Arg(12)->Arg(100)->Arg(1000)->Unit(benchmark::kMicros
 void BM_HordePile(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     const int agents = static_cast<int>(state.range(0));
-    const creature_ai::NavGeometry geometry = LevelGeometry();
-    creature_ai::NavMesh mesh;
-    creature_ai::WalkableGrid grid;
-    Vector3 low, high;
-    geometry.Bounds(low, high);
-    if (!mesh.Build(geometry, {}) || !grid.Build(mesh, low, high)) {
+    LevelHorde level;
+    if (!level.Build()) {
         state.SkipWithError("the navmesh did not build");
         return;
     }
-    creature_ai::Horde horde;
-    horde.Init(mesh, grid, 0.4f);
+    creature_ai::Horde& horde = level.horde;
     // On rings 14 m out and more round a car-sized body that stands (closer together than
     // hs_bench_runs places them, so that a thousand fit on the ground); half a minute of chase
     // piles them against it before the measure begins.
     const Vector3 car(2.0f, 0.0f, 2.0f);
-    for (int i = 0; i < agents; ++i) {
-        const float angle = static_cast<float>(i) * 2.39996f;
-        const float radius = 14.0f + 1.0f * std::sqrt(static_cast<float>(i));
-        const int id =
-            horde.Add(car + Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)),
-                      {.maxSpeed = 3.5f, .clearance = 0.7f});
-        horde.Chase(id);
-    }
+    level.AddOnRings(agents, car, 14.0f, 1.0f, {.maxSpeed = 3.5f, .clearance = 0.7f});
     horde.SetGoal(car);
     constexpr float kDt = 1.0f / 60.0f;
     auto frame = [&] {
