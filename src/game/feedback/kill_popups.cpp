@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
@@ -65,7 +66,9 @@ void KillPopups::Raise(const engine::Vector3& where, engine::SceneObject* body, 
     if (rising_.size() != popups.size()) rising_.assign(popups.size(), Rising{});
     if (popups.empty() || !canvas_) return;
     const engine::Camera* camera = engine::Camera::Main(GetWorld());
-    const ScreenPoint point = CanvasPointOf(GetWorld(), *canvas_, camera, where);
+    if (!camera) return;
+    const CanvasProjection projection(GetWorld(), *canvas_, camera);
+    const ScreenPoint point = projection.Of(where);
     if (!point.valid || !point.inFront) return;
     const std::size_t slot = next_;
     next_ = (next_ + 1) % popups.size();
@@ -83,7 +86,7 @@ void KillPopups::Raise(const engine::Vector3& where, engine::SceneObject* body, 
     // Towards the middle of the screen, where there is more room.
     r.side = point.position.x <= point.canvasSize.x * 0.5f ? 1.0f : -1.0f;
     r.age = 0.0f;
-    Place(slot, camera);
+    Place(slot, *camera, projection);
     label->color.a = 1.0f;
     label->GetObject().SetActive(true);
 }
@@ -107,18 +110,18 @@ engine::Vector2 KillPopups::Beside(engine::Vector2 body, float reach, engine::Ve
     return {x, Between(half.y + margin, height, size.y - half.y - margin)};
 }
 
-void KillPopups::Place(std::size_t slot, const engine::Camera* camera) {
+void KillPopups::Place(std::size_t slot, const engine::Camera& camera,
+                       const CanvasProjection& projection) {
     Rising& r = rising_[slot];
     engine::Text* label = popups[slot].Get();
     auto* rect = label ? label->GetObject().GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect || !canvas_ || !camera) return;
+    if (!rect) return;
     if (const engine::SceneObject* body = r.body.Get()) r.where = MiddleOf(*body);
-    engine::World& world = GetWorld();
-    const ScreenPoint middle = CanvasPointOf(world, *canvas_, camera, r.where);
+    const ScreenPoint middle = projection.Of(r.where);
     if (!middle.valid || !middle.inFront) return;  // it stays where it was last
     // How far the body reaches on the screen: its reach across the camera's view, seen there.
-    const engine::Vector3 across = camera->GetTransform().Right() * (bodyReach * r.size);
-    const ScreenPoint hand = CanvasPointOf(world, *canvas_, camera, r.where + across);
+    const engine::Vector3 across = camera.GetTransform().Right() * (bodyReach * r.size);
+    const ScreenPoint hand = projection.Of(r.where + across);
     const float reach =
         hand.valid && hand.inFront ? glm::length(hand.position - middle.position) : 0.0f;
     const float share = seconds > 0.0f ? std::min(r.age / seconds, 1.0f) : 1.0f;
@@ -129,7 +132,11 @@ void KillPopups::Place(std::size_t slot, const engine::Camera* camera) {
 
 void KillPopups::Update() {
     const float dt = GetWorld().GetTime().UnscaledDeltaTime();
-    const engine::Camera* camera = Showing() > 0 ? engine::Camera::Main(GetWorld()) : nullptr;
+    // The camera's matrices once for every label up this frame.
+    const engine::Camera* camera =
+        Showing() > 0 && canvas_ ? engine::Camera::Main(GetWorld()) : nullptr;
+    std::optional<CanvasProjection> projection;
+    if (camera) projection.emplace(GetWorld(), *canvas_, camera);
     for (std::size_t i = 0; i < rising_.size(); ++i) {
         Rising& r = rising_[i];
         if (r.age < 0.0f) continue;
@@ -141,7 +148,7 @@ void KillPopups::Update() {
             continue;
         }
         const float share = seconds > 0.0f ? r.age / seconds : 1.0f;
-        Place(i, camera);
+        if (projection) Place(i, *camera, *projection);
         label->color.a = 1.0f - share * share;
     }
     if (engine::RectTransform* coins = coinLabel.Get()) {

@@ -36,6 +36,8 @@ class SceneObject;
 
 namespace game {
 
+class CanvasProjection;
+
 class KillPopups : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Text>> popups;
@@ -79,8 +81,8 @@ private:
         float age = -1.0f;    // below 0: not up
     };
     void Raise(const engine::Vector3& where, engine::SceneObject* body, int coins);
-    // Puts label `slot` beside its body at its age.
-    void Place(std::size_t slot, const engine::Camera* camera);
+    // Puts label `slot` beside its body at its age, as `camera` sees it through `projection`.
+    void Place(std::size_t slot, const engine::Camera& camera, const CanvasProjection& projection);
     std::vector<Rising> rising_;
     std::size_t next_ = 0;
     const engine::Canvas* canvas_ = nullptr;
